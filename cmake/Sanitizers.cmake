@@ -1,0 +1,5 @@
+# The sanitiser build: every target, tests included, with ASan and UBSan; any report fails the run.
+if(BRIMBLE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,76 @@
+#pragma once
+/// @file Stage.h
+/// The engine booted for a test: a manual clock, a fresh director, a temporary data folder, and
+/// input injected through the view exactly as the host would send it (frame pixels, y down).
+/// Everything is given in design points; the Stage converts to pixels and back.
+///
+/// Time moves only through `advance`, in frames of the director's interval (1/60 s) and a last
+/// partial frame, so every timed rule is tested without sleeping.
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Clock.h"
+#include "engine/math/Size.h"
+#include "engine/math/Vec2.h"
+
+namespace engine {
+class Director;
+class Scene;
+}  // namespace engine
+
+namespace test {
+
+class Stage {
+public:
+    /// Boots on a frame of the given pixel size (default 1024 × 768, i.e. 4:3 at scale 1).
+    explicit Stage(engine::Size framePixels = engine::Size(1024, 768));
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    engine::Director& director();
+    engine::ManualClock& clock() { return clock_; }
+    /// A fresh folder for saved data, removed with the Stage. Ends with "/".
+    const std::string& dataDir() const { return dataDir_; }
+
+    /// Runs scene as the first scene (or replaces the running one and applies it now).
+    void run(engine::Scene* scene);
+    /// Runs frames for seconds of game time (at least one frame when seconds > 0).
+    void advance(double seconds);
+    /// Exactly one frame of the director's interval.
+    void frame();
+
+    // Input in design points. Each call is delivered at once (between frames); a tap and a drag
+    // advance time between their parts.
+    void touchDown(engine::Vec2 p, int id = 0);
+    void touchMove(engine::Vec2 p, int id = 0);
+    void touchUp(engine::Vec2 p, int id = 0);
+    void touchCancel(int id = 0);
+    /// Down, one frame, up at the same point.
+    void tap(engine::Vec2 p, int id = 0);
+    /// Down at a, moves in steps over seconds (one per frame), up at b.
+    void drag(engine::Vec2 a, engine::Vec2 b, double seconds, int id = 0);
+    /// Two fingers around centre, from distance `from` to `to` apart along the x axis, over seconds.
+    void pinch(engine::Vec2 centre, float from, float to, double seconds);
+    /// Two fingers on a circle of radius around centre, turning from `fromDeg` to `toDeg`
+    /// (counter-clockwise degrees), over seconds.
+    void twist(engine::Vec2 centre, float radius, float fromDeg, float toDeg, double seconds);
+    /// The back and menu keys.
+    void back();
+    void menu();
+    /// Typed text into the attached text field; "\n" is Enter.
+    void type(const std::string& text);
+    /// One deletion in the attached text field.
+    void backspace();
+
+private:
+    void twoFingers(engine::Vec2 a0, engine::Vec2 b0, engine::Vec2 a1, engine::Vec2 b1, double seconds,
+                    bool straight, engine::Vec2 centre, float radius, float fromDeg, float toDeg);
+    engine::Vec2 toPixels(engine::Vec2 p) const;
+
+    engine::ManualClock clock_;
+    std::string dataDir_;
+};
+
+}  // namespace test
