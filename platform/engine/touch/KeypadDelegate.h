@@ -7,7 +7,9 @@ namespace engine {
 class KeypadDelegate {
 public:
     virtual ~KeypadDelegate() = default;
+    /// The back key was pressed (Android back; Esc or Backspace on the desktop).
     virtual void keyBackClicked() {}
+    /// The menu key was pressed.
     virtual void keyMenuClicked() {}
 };
 

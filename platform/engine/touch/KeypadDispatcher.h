@@ -12,8 +12,11 @@ class KeypadDelegate;
 
 class KeypadDispatcher {
 public:
+    /// Registers d at the end of the order (no-op when already registered).
     void addDelegate(KeypadDelegate* d);
+    /// Unregisters d; it is not called again, even later in the key being delivered.
     void removeDelegate(KeypadDelegate* d);
+    /// True from the add call (even one made during a key) until the remove call.
     bool isRegistered(const KeypadDelegate* d) const;
     /// Delivers one back-key press.
     void dispatchBack();

@@ -13,8 +13,11 @@ public:
     virtual ~TextInputDelegate() = default;
     /// Asked before attaching; answer false to refuse the keyboard.
     virtual bool canAttachWithIME() { return true; }
+    /// Now attached: typed text comes here.
     virtual void didAttachWithIME() {}
+    /// Asked before detaching (another field attaching, or an explicit detach); false refuses.
     virtual bool canDetachWithIME() { return true; }
+    /// No longer attached.
     virtual void didDetachWithIME() {}
     /// UTF-8 text typed (may be several characters, or "\n" for Enter).
     virtual void insertText(const char* text, size_t length) {}

@@ -21,6 +21,7 @@ public:
     /// Called with true when a field attaches (open the keyboard) and false when the last one
     /// detaches (close it). Installed by the host.
     using KeyboardHandler = std::function<void(bool open)>;
+    /// Installs the host's keyboard handler (null: none).
     void setKeyboardHandler(KeyboardHandler h) { keyboard_ = std::move(h); }
 
     /// Makes d known (for keyboard events); fields do this on entering the scene.
@@ -39,11 +40,17 @@ public:
 
     /// Host side: text typed (UTF-8) and deletions go to the attached field only; keyboard
     /// events go to every registered delegate in registration order.
+    /// Text typed; empty text is dropped.
     void dispatchInsertText(const std::string& text);
+    /// One character deleted before the cursor.
     void dispatchDeleteBackward();
+    /// The keyboard is about to appear over `r` (design points).
     void dispatchKeyboardWillShow(const Rect& r);
+    /// The keyboard has appeared.
     void dispatchKeyboardDidShow(const Rect& r);
+    /// The keyboard is about to go.
     void dispatchKeyboardWillHide(const Rect& r);
+    /// The keyboard has gone.
     void dispatchKeyboardDidHide(const Rect& r);
 
 private:

@@ -12,6 +12,7 @@ public:
     /// id is stable for the whole touch; ids may be reused after the finger lifts.
     Touch(int id, Vec2 location) : id_(id), start_(location), previous_(location), location_(location) {}
 
+    /// The finger's id.
     int getId() const { return id_; }
     /// Where the finger is now.
     Vec2 getLocation() const { return location_; }

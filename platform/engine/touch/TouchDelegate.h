@@ -15,7 +15,9 @@ public:
     virtual ~TargetedTouchDelegate() = default;
     /// Answer true to claim the touch.
     virtual bool onTouchBegan(Touch* touch) = 0;
+    /// A claimed touch moved.
     virtual void onTouchMoved(Touch* touch) {}
+    /// A claimed touch lifted.
     virtual void onTouchEnded(Touch* touch) {}
     /// The system took the touch away (the app went to the background, the touch was
     /// cancelled); no end follows.
@@ -27,9 +29,13 @@ public:
 class StandardTouchDelegate {
 public:
     virtual ~StandardTouchDelegate() = default;
+    /// The fingers that went down in this event (never empty).
     virtual void onTouchesBegan(const std::vector<Touch*>& touches) {}
+    /// The fingers that moved in this event (never empty).
     virtual void onTouchesMoved(const std::vector<Touch*>& touches) {}
+    /// The fingers that lifted in this event (never empty).
     virtual void onTouchesEnded(const std::vector<Touch*>& touches) {}
+    /// The fingers the system took away in this event (never empty).
     virtual void onTouchesCancelled(const std::vector<Touch*>& touches) {}
 };
 
