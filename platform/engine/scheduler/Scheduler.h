@@ -27,7 +27,7 @@
 /// - Interval 0 means once per update (every update call is a frame, even with dt 0), starting
 ///   with the first update after `delay` has gathered; such a call receives the frame's dt.
 ///   So `schedule(cb, 0, 0, 2.f)` calls once, on the first update that reaches 2 s.
-/// - Interval timers run in the order they were first scheduled.
+/// - Interval timers run in the order they were scheduled (scheduling again keeps the place).
 ///
 /// Identity:
 /// - Member-function handlers are found again by (target, member function). A function-object
