@@ -37,6 +37,7 @@ public:
         static_assert(sizeof(method) <= sizeof(method_), "member pointer too large");
         if (!target || !method) return;
         guard_ = static_cast<Object*>(target);
+        objectAddress_ = static_cast<const Object*>(target);
         rawTarget_ = target;
         std::memcpy(method_.data(), &method, sizeof(method));
         thunk_ = &invokeMember<T, R (T::*)(Args...)>;
@@ -52,6 +53,7 @@ public:
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<R, F&, Args...>>>
     Handler(Object* owner, F fn) : guard_(owner), function_(std::move(fn)) {
         rawTarget_ = owner;
+        objectAddress_ = owner;
         thunk_ = &invokeFunction;
     }
 
@@ -69,8 +71,9 @@ public:
 
     /// The live target (null for a plain function object, an empty handler or a dead target).
     Object* target() const { return guard_.get(); }
-    /// The target's address as bound, even after it died (for matching registrations).
-    const void* targetAddress() const { return rawTarget_; }
+    /// The target's engine::Object address as bound, even after it died (for matching
+    /// registrations by target).
+    const Object* targetAddress() const { return objectAddress_; }
     /// True when this handler was bound to a target or an owner (alive or not).
     bool hasTarget() const { return rawTarget_ != nullptr; }
 
@@ -92,7 +95,8 @@ private:
     static R invokeFunction(const Handler& h, Args... args) { return h.function_(std::forward<Args>(args)...); }
 
     WeakRef<Object> guard_;
-    const void* rawTarget_ = nullptr;
+    const void* rawTarget_ = nullptr;       // the T* the member function is called on
+    const Object* objectAddress_ = nullptr;  // the same object as an Object*
     std::array<unsigned char, 2 * sizeof(void*)> method_{};
     Thunk thunk_ = nullptr;
     std::function<R(Args...)> function_;
