@@ -79,6 +79,7 @@ protected:
 
 TEST_F(DirectorScenes, PlainReplaceHappensAtTheEndOfTheFrameInOrder) {
     stage.run(RecScene::make("A"));
+    stage.frame();  // the release pool lets go of the new scene: only the director holds it
     gLog.clear();
     stage.director().replaceScene(RecScene::make("B"));
     EXPECT_EQ(stage.director().getRunningScene()->getName(), "A");  // not yet: the caller finishes first
@@ -116,9 +117,9 @@ TEST_F(DirectorScenes, FadeKeepsOldSceneRunningAndFinishesAfterItLetGoOfIt) {
 TEST_F(DirectorScenes, ChangesAskedDuringAFadeWaitAndAreNeitherLostNorDoubled) {
     stage.run(RecScene::make("A"));
     auto* b = RecScene::make("B");
-    auto* c = RecScene::make("C");
     stage.director().replaceScene(b, 0.5f);
     stage.frame();
+    auto* c = RecScene::make("C");
     stage.director().replaceScene(c);
     stage.director().replaceScene(c);  // asked twice: applied once
     stage.director().replaceScene(b);  // the scene fading in: nothing more
@@ -179,6 +180,7 @@ TEST_F(DirectorScenes, WorkFromOtherThreadsRunsOnTheGameThreadInOrder) {
 
 TEST_F(DirectorScenes, EndExitsTheRunningScene) {
     stage.run(RecScene::make("A"));
+    stage.frame();
     gLog.clear();
     stage.director().end();
     EXPECT_TRUE(stage.director().isEnded());
