@@ -1,6 +1,8 @@
 // Layers and menus taking touches through the whole input path (frame pixels → design points).
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/director/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
@@ -87,6 +89,49 @@ TEST(LayerTouch, BackKeyReachesKeypadLayersWhileRunning) {
     stage.back();
     EXPECT_EQ(layer->backs, 1);
     layer->release();
+}
+
+// An all-at-once layer that records the distance and angle between two fingers.
+struct GestureLayer : Layer {
+    static GestureLayer* make() {
+        auto* l = new GestureLayer();
+        l->setTouchMode(TouchMode::AllAtOnce);
+        l->setTouchEnabled(true);
+        l->autorelease();
+        return l;
+    }
+    void onTouchesBegan(const std::vector<Touch*>& ts) override { for (Touch* t : ts) fingers[t->getId()] = t->getLocation(); sample(); }
+    void onTouchesMoved(const std::vector<Touch*>& ts) override { for (Touch* t : ts) fingers[t->getId()] = t->getLocation(); sample(); }
+    void onTouchesEnded(const std::vector<Touch*>& ts) override { ++ends; }
+    void sample() {
+        if (fingers.size() < 2) return;
+        Vec2 d = fingers[1] - fingers[0];
+        distances.push_back(d.length());
+        angles.push_back(d.angle() * 180.f / 3.14159265f);
+    }
+    std::map<int, Vec2> fingers;
+    std::vector<float> distances, angles;
+    int ends = 0;
+};
+
+TEST(LayerTouch, PinchAndTwistArriveAsTwoFingersTogether) {
+    test::Stage stage(Size(1920, 1080));
+    Scene* scene = Scene::create();
+    GestureLayer* layer = GestureLayer::make();
+    scene->addChild(layer);
+    stage.run(scene);
+    stage.pinch(Vec2(512, 384), 100, 300, 0.25);
+    ASSERT_GE(layer->distances.size(), 2u);
+    EXPECT_NEAR(layer->distances.front(), 100, 0.05);
+    EXPECT_NEAR(layer->distances.back(), 300, 0.05);
+    EXPECT_EQ(layer->ends, 1);
+    layer->distances.clear();
+    layer->fingers.clear();
+    stage.twist(Vec2(512, 384), 80, 0, 90, 0.25);
+    ASSERT_GE(layer->angles.size(), 2u);
+    EXPECT_NEAR(layer->angles.front(), 180, 0.05);  // finger 1 starts opposite finger 0
+    EXPECT_NEAR(layer->angles.back(), -90, 0.05);
+    EXPECT_NEAR(layer->distances.back(), 160, 0.05);
 }
 
 class MenuTouch : public ::testing::Test {
