@@ -126,6 +126,7 @@ TEST(LayerTouch, PinchAndTwistArriveAsTwoFingersTogether) {
     EXPECT_NEAR(layer->distances.back(), 300, 0.05);
     EXPECT_EQ(layer->ends, 1);
     layer->distances.clear();
+    layer->angles.clear();
     layer->fingers.clear();
     stage.twist(Vec2(512, 384), 80, 0, 90, 0.25);
     ASSERT_GE(layer->angles.size(), 2u);
