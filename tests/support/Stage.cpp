@@ -3,18 +3,34 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/textures/Image.h"
 #include "engine/touch/KeypadDispatcher.h"
 #include "engine/touch/TextInputDispatcher.h"
 
 namespace test {
 
 using engine::Vec2;
+
+namespace {
+/// One headless context for the whole test process, made by the first test that draws. It is
+/// never torn down before exit, so textures and programs of one test never outlive a context.
+engine::GLContext* headlessContext() {
+    static std::unique_ptr<engine::GLContext> context = [] {
+        engine::Size frame = engine::Director::getInstance()->getView()->getFrameSize();
+        return engine::GLContext::createHeadless(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    }();
+    return context.get();
+}
+}  // namespace
 
 Stage::Stage(engine::Size framePixels) {
     engine::Clock::install(&clock_);
@@ -139,6 +155,35 @@ void Stage::twist(Vec2 centre, float radius, float fromDeg, float toDeg, double 
     const float r0 = fromDeg * 3.14159265f / 180.f;
     const Vec2 off(std::cos(r0) * radius, std::sin(r0) * radius);
     twoFingers(centre + off, centre - off, Vec2(), Vec2(), seconds, false, centre, radius, fromDeg, toDeg);
+}
+
+bool Stage::enableRendering() {
+    engine::Director* d = engine::Director::getInstance();
+    if (d->getRenderer()) return true;
+    engine::GLContext* context = headlessContext();
+    if (!context || !context->makeCurrent()) return false;
+    engine::Renderer* r = d->createRenderer();
+    if (!r) return false;
+    r->setSurface(context);
+    return true;
+}
+
+engine::Renderer* Stage::renderer() { return engine::Director::getInstance()->getRenderer(); }
+
+engine::Ref<engine::Image> Stage::screenshotPixels() {
+    if (!enableRendering()) return nullptr;
+    engine::Director* d = engine::Director::getInstance();
+    d->drawScene();
+    engine::Renderer* r = d->getRenderer();
+    const engine::Size frame = d->getView()->getFrameSize();
+    const uint32_t fbo = r->getSurface() ? r->getSurface()->framebuffer() : 0;
+    return engine::Ref<engine::Image>(r->readPixels(fbo, 0, 0, static_cast<int>(std::lround(frame.width)),
+                                                    static_cast<int>(std::lround(frame.height))));
+}
+
+bool Stage::screenshot(const std::string& path) {
+    engine::Ref<engine::Image> image = screenshotPixels();
+    return image && image->saveToFile(path);
 }
 
 void Stage::back() { engine::Director::getInstance()->getKeypadDispatcher()->dispatchBack(); }

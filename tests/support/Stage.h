@@ -6,16 +6,24 @@
 ///
 /// Time moves only through `advance`, in frames of the director's interval (1/60 s) and a last
 /// partial frame, so every timed rule is tested without sleeping.
+///
+/// Drawing is off until a test asks for it (`enableRendering`, `screenshot`): then the process's
+/// one headless GL context (EGL surfaceless, made on first use and kept for the process) gets a
+/// renderer attached to the director, and every later frame draws into a screen of the frame's
+/// size. Tests that never draw never touch GL.
 
 #include <string>
 #include <vector>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Ref.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 
 namespace engine {
 class Director;
+class Image;
+class Renderer;
 class Scene;
 }  // namespace engine
 
@@ -59,6 +67,19 @@ public:
     /// The back and menu keys.
     void back();
     void menu();
+    // Drawing.
+    /// Attaches a renderer on the process's headless GL context; frames draw from now on.
+    /// Answers false (logged) when no GL context can be had.
+    bool enableRendering();
+    /// The director's renderer (null until rendering is enabled).
+    engine::Renderer* renderer();
+    /// The screen as the player sees it: the running scene drawn now (no time passes) at the
+    /// frame's size and read back (RGBA8888, rows from the top). Enables rendering if needed.
+    /// Null without GL.
+    engine::Ref<engine::Image> screenshotPixels();
+    /// screenshotPixels written to path (PNG or JPEG by extension). Answers success.
+    bool screenshot(const std::string& path);
+
     /// Typed text into the attached text field; "\n" is Enter.
     void type(const std::string& text);
     /// One deletion in the attached text field.

@@ -10,6 +10,7 @@
 #include "engine/director/TransitionFade.h"
 #include "engine/director/View.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/Renderer.h"
 #include "engine/scheduler/Scheduler.h"
 #include "engine/touch/KeypadDispatcher.h"
 #include "engine/touch/TextInputDispatcher.h"
@@ -69,11 +70,25 @@ void Director::frame(float dt) {
         scheduler_->update(dt);
     }
     applySceneChanges();
-    if (renderer_) {
-        if (Scene* s = getRunningScene()) s->visit(renderer_, AffineTransform::identity());
-    }
+    drawScene();
     AutoreleasePool::shared().drain();
 }
+
+Renderer* Director::createRenderer() {
+    if (renderer_ == ownedRenderer_.get()) renderer_ = nullptr;
+    ownedRenderer_ = Renderer::create();
+    if (ownedRenderer_) renderer_ = ownedRenderer_.get();
+    return ownedRenderer_.get();
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    renderer_->beginFrame(*view_);
+    if (Scene* s = getRunningScene()) s->visit(renderer_, AffineTransform::identity());
+    renderer_->endFrame();
+}
+
+unsigned Director::getDrawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
 
 void Director::runOnGameThread(std::function<void()> fn) {
     if (!fn) return;
@@ -225,6 +240,7 @@ void Director::reset() {
     view_->setFrameSize(kDesignWidth, kDesignHeight);
     touchDispatcher_->setDispatchEvents(true);
     renderer_ = nullptr;
+    ownedRenderer_.reset();
     interval_ = 1.0 / 60.0;
     lastMicros_ = -1;
     dt_ = 0.f;

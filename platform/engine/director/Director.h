@@ -82,6 +82,14 @@ public:
     /// The renderer that draws each frame (not owned; null draws nothing).
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* getRenderer() const { return renderer_; }
+    /// Makes a renderer for the GL context current now, owns it and draws with it (replacing a
+    /// renderer made here before). Null (logged) without a context. reset() lets it go.
+    Renderer* createRenderer();
+    /// Draws the running scene now: the renderer's frame begins, the scene is visited, the
+    /// frame ends (step 4 of a frame). Nothing without a renderer.
+    void drawScene();
+    /// GL draw calls of the last frame drawn (0 without a renderer).
+    unsigned getDrawCalls() const;
 
     // --- Scenes --------------------------------------------------------------------------
     /// Runs the first scene at once (enter and transition-finished happen now).
@@ -146,6 +154,7 @@ private:
     Ref<TransitionFade> transition_;
     std::deque<Change> pending_;
     Renderer* renderer_ = nullptr;
+    std::unique_ptr<Renderer> ownedRenderer_;
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
