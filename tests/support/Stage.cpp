@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/io/FileUtils.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
@@ -41,12 +42,19 @@ Stage::Stage(engine::Size framePixels) {
     char tmpl[] = "/tmp/brimble-stage-XXXXXX";
     const char* dir = mkdtemp(tmpl);
     dataDir_ = std::string(dir ? dir : "/tmp") + "/";
+    // The game's assets and a fresh writable folder, as the host sets them up.
+    savedSearchPaths_ = engine::FileUtils::shared().getSearchPaths();
+    savedWritablePath_ = engine::FileUtils::shared().getWritablePath();
+    engine::FileUtils::shared().setSearchPaths({BRIMBLE_ASSETS_DIR});
+    engine::FileUtils::shared().setWritablePath(dataDir_);
 }
 
 Stage::~Stage() {
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::shared().drain();
     engine::Clock::install(nullptr);
+    engine::FileUtils::shared().setSearchPaths(savedSearchPaths_);
+    engine::FileUtils::shared().setWritablePath(savedWritablePath_);
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

@@ -1,6 +1,7 @@
 #pragma once
 /// @file Stage.h
-/// The engine booted for a test: a manual clock, a fresh director, a temporary data folder, and
+/// The engine booted for a test: a manual clock, a fresh director, the game's assets on the search
+/// path, a temporary data folder as the writable folder, and
 /// input injected through the view exactly as the host would send it (frame pixels, y down).
 /// Everything is given in design points; the Stage converts to pixels and back.
 ///
@@ -92,6 +93,8 @@ private:
 
     engine::ManualClock clock_;
     std::string dataDir_;
+    std::vector<std::string> savedSearchPaths_;
+    std::string savedWritablePath_;
 };
 
 }  // namespace test
