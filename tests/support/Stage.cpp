@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -47,12 +49,16 @@ Stage::Stage(engine::Size framePixels) {
     savedWritablePath_ = engine::FileUtils::shared().getWritablePath();
     engine::FileUtils::shared().setSearchPaths({BRIMBLE_ASSETS_DIR});
     engine::FileUtils::shared().setWritablePath(dataDir_);
+    auto audio = std::make_unique<engine::RecordingAudioBackend>();
+    audio_ = audio.get();
+    engine::AudioEngine::shared().setBackend(std::move(audio));
 }
 
 Stage::~Stage() {
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::shared().drain();
     engine::Clock::install(nullptr);
+    engine::AudioEngine::shared().setBackend(nullptr);  // back to the default (the mixer, opened lazily)
     engine::FileUtils::shared().setSearchPaths(savedSearchPaths_);
     engine::FileUtils::shared().setWritablePath(savedWritablePath_);
     std::error_code ec;

@@ -23,6 +23,7 @@
 
 namespace engine {
 class Director;
+class RecordingAudioBackend;
 class Image;
 class Renderer;
 class Scene;
@@ -39,6 +40,8 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     engine::Director& director();
+    /// The audio the game played: the Stage installs a recording back-end for its lifetime.
+    engine::RecordingAudioBackend& audio() { return *audio_; }
     engine::ManualClock& clock() { return clock_; }
     /// A fresh folder for saved data, removed with the Stage. Ends with "/".
     const std::string& dataDir() const { return dataDir_; }
@@ -93,6 +96,7 @@ private:
 
     engine::ManualClock clock_;
     std::string dataDir_;
+    engine::RecordingAudioBackend* audio_ = nullptr;  // owned by the audio engine
     std::vector<std::string> savedSearchPaths_;
     std::string savedWritablePath_;
 };
