@@ -10,6 +10,12 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
+#include <map>
+#include <tuple>
+
 #include <GLES2/gl2.h>
 
 #include <memory>
@@ -104,6 +110,19 @@ engine::Renderer* renderer() {
     return r.get();
 }
 
+// Seconds per frame of the GL ES run for each (sprites, textures, width), so the SDL run of the
+// same case can print how many times slower it is.
+std::map<std::tuple<int64_t, int64_t, int64_t>, double>& glSecondsPerFrame() {
+    static std::map<std::tuple<int64_t, int64_t, int64_t>, double> m;
+    return m;
+}
+
+double peakRssMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
 void BM_GLES(benchmark::State& state) {
     const int sprites = static_cast<int>(state.range(0)), textures = static_cast<int>(state.range(1));
     const int width = static_cast<int>(state.range(2)), height = width * 3 / 4;
@@ -116,12 +135,17 @@ void BM_GLES(benchmark::State& state) {
     view.setDesignResolutionSize(1024, 768);
     view.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     Ref<engine::Node> root = buildTree(layout(sprites, textures), textures);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         r->beginFrame(view);
         root->visit(r, engine::AffineTransform::identity());
         r->endFrame();
         glFinish();
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (state.iterations() > 0)
+        glSecondsPerFrame()[{state.range(0), state.range(1), state.range(2)}] = seconds / state.iterations();
+    state.counters["peak_rss_MB"] = peakRssMegabytes();
     state.counters["draw_calls"] = r->drawCalls();
     state.counters["frames_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -153,6 +177,7 @@ void BM_SDLSoftware(benchmark::State& state) {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     unsigned calls = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         calls = 0;
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
@@ -190,6 +215,11 @@ void BM_SDLSoftware(benchmark::State& state) {
         SDL_RenderFlush(sdl);
         benchmark::DoNotOptimize(surface->pixels);
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto gl = glSecondsPerFrame().find({state.range(0), state.range(1), state.range(2)});
+    if (gl != glSecondsPerFrame().end() && gl->second > 0 && state.iterations() > 0)
+        state.counters["sdl_over_gles"] = (seconds / state.iterations()) / gl->second;
+    state.counters["peak_rss_MB"] = peakRssMegabytes();
     state.counters["draw_calls"] = calls;
     state.counters["frames_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
