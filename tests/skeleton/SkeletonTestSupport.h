@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "support/ScratchFolder.h"
 #include "skeleton/Atlas.h"
 #include "skeleton/SkeletonData.h"
 #include "skeleton/SkeletonJson.h"
@@ -19,44 +20,8 @@ namespace skeletontest {
 
 inline std::string fixture(const std::string& name) { return std::string(SKELETON_FIXTURES) + "/" + name; }
 
-/// Every log line while alive (any thread), as "tag: message"; the previous sink comes back after.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& message) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_.push_back(tag + ": " + message);
-        });
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
-    }
-    /// True when one line holds every fragment.
-    bool has(std::initializer_list<std::string> fragments) const {
-        for (const auto& line : lines()) {
-            bool all = true;
-            for (const auto& f : fragments) all = all && line.find(f) != std::string::npos;
-            if (all) return true;
-        }
-        return false;
-    }
-    size_t count() const { return lines().size(); }
-    std::string dump() const {
-        std::string out;
-        for (const auto& l : lines()) out += l + "\n";
-        return out;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    engine::LogSink previous_;
-};
+/// Log lines captured while alive (shared with the engine suites).
+using LogCapture = enginetest::LogCapture;
 
 /// The arm atlas and skeleton data at a load scale (1 unless given).
 struct Arm {

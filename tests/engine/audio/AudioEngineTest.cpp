@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "../io/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/GameThread.h"
 #include "engine/io/FileUtils.h"

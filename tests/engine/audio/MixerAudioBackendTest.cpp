@@ -15,7 +15,7 @@
 #include <random>
 #include <thread>
 
-#include "../io/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/io/FileUtils.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 using engine::FileUtils;
 using enginetest::LogCapture;

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/GameThread.h"
 #include "engine/base/String.h"

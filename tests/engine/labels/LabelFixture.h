@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../io/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "engine/io/FileUtils.h"
 #include "engine/labels/BMFontCache.h"
 #include "engine/labels/FontRegistry.h"

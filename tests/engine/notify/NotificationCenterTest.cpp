@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "../io/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/GameThread.h"
 #include "engine/base/Integer.h"

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "../io/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "engine/settings/SettingsStore.h"
 
 using engine::SettingsStore;

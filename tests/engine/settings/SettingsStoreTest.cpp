@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "../io/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "engine/base/Clock.h"
 
 using engine::SettingsStore;

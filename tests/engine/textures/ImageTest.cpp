@@ -11,7 +11,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
-#include "../io/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 using engine::Color4B;
 using engine::FileUtils;

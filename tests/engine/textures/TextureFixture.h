@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../io/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/math/Color.h"
