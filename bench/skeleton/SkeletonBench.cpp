@@ -3,16 +3,32 @@
 // three limbs of nine bones each, plus two free bones), one region slot per bone, and a looping
 // two-second animation keying every bone's rotation (Bézier), half of them a translation and
 // scale, every slot's colour, and two user events.
+//
+// Then the same crowd as SkeletonNodes: the quads drawing hands the renderer (world corners,
+// UVs, premultiplied colours) for 100 skeletons, with and without the frame's update, and the
+// whole headless draw (visit + batch + GL draw + glFinish on llvmpipe) at 1024 × 768.
 
 #include <benchmark/benchmark.h>
 
+#include <GLES2/gl2.h>
+
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/director/View.h"
+#include "engine/nodes/Node.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/textures/Image.h"
+#include "engine/textures/Texture2D.h"
 
 #include "skeleton/AnimationState.h"
 #include "skeleton/Atlas.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonData.h"
+#include "skeleton/SkeletonNode.h"
 
 namespace {
 
@@ -137,5 +153,97 @@ void BM_SkeletonFrameWithBounds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SkeletonFrameWithBounds)->Unit(benchmark::kMicrosecond);
+
+// --- Skeleton nodes: drawing -------------------------------------------------------------------
+
+/// count nodes on the bench data, spread over the 1024 × 768 canvas under one root, out of step.
+/// The page gets an in-memory texture first, so no file is read.
+struct NodeCrowd {
+    engine::Ref<skeleton::Atlas> atlas;
+    engine::Ref<skeleton::SkeletonData> data;
+    engine::Ref<engine::Node> root;
+    std::vector<skeleton::SkeletonNode*> nodes;  // owned by root
+
+    explicit NodeCrowd(int count) {
+        atlas = skeleton::Atlas::createSingleRegion("piece", "piece.png", 32, 16);
+        std::vector<uint8_t> px(32 * 16 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = 200, px[i + 1] = 120, px[i + 2] = 40, px[i + 3] = uint8_t(i % 7 == 0 ? 128 : 255);
+        }
+        auto image = engine::makeRef<engine::Image>();
+        image->initWithRawData(px.data(), 32, 16, false);
+        atlas->setPageTexture(0, engine::Texture2D::createWithImage(image.get()));
+        data = makeData(atlas.get());
+        root = engine::Node::create();
+        for (int i = 0; i < count; ++i) {
+            skeleton::SkeletonNode* node = skeleton::SkeletonNode::createWithData(data.get(), atlas.get());
+            node->setPosition(60.f + float(i % 10) * 100.f, 60.f + float(i / 10) * 70.f);
+            node->setScale(0.3f);
+            node->setAnimation(0, "swim", true)->setTrackTime(0.013 * i);
+            node->update(0.f);  // posed
+            root->addChild(node);
+            nodes.push_back(node);
+        }
+        engine::AutoreleasePool::shared().drain();
+    }
+};
+
+void BM_SkeletonNodeDrawPrep(benchmark::State& state) {
+    NodeCrowd crowd(int(state.range(0)));
+    std::vector<skeleton::SkeletonNode::DrawQuad> quads;
+    for (auto _ : state) {
+        quads.clear();
+        for (skeleton::SkeletonNode* n : crowd.nodes) n->prepareQuads(n->nodeToWorldTransform(), quads);
+        benchmark::DoNotOptimize(quads.data());
+    }
+    state.counters["quads"] = double(quads.size());
+}
+BENCHMARK(BM_SkeletonNodeDrawPrep)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The frame's update (state, pose, world transforms) and the draw preparation together.
+void BM_SkeletonNodeUpdateAndDrawPrep(benchmark::State& state) {
+    NodeCrowd crowd(int(state.range(0)));
+    std::vector<skeleton::SkeletonNode::DrawQuad> quads;
+    for (auto _ : state) {
+        quads.clear();
+        for (skeleton::SkeletonNode* n : crowd.nodes) {
+            n->update(kFrame);
+            n->prepareQuads(n->nodeToWorldTransform(), quads);
+        }
+        benchmark::DoNotOptimize(quads.data());
+    }
+}
+BENCHMARK(BM_SkeletonNodeUpdateAndDrawPrep)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+engine::GLContext* glContext() {
+    static std::unique_ptr<engine::GLContext> c = engine::GLContext::createHeadless(1024, 768);
+    return c.get();
+}
+
+// One whole frame on screen: update, visit (draw preparation and batching), GL draw, glFinish.
+void BM_SkeletonNodeFrameDrawnGL(benchmark::State& state) {
+    static std::unique_ptr<engine::Renderer> renderer = [] {
+        std::unique_ptr<engine::Renderer> r = glContext() ? engine::Renderer::create() : nullptr;
+        if (r) r->setSurface(glContext());
+        return r;
+    }();
+    if (!renderer) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    engine::View view;
+    view.setDesignResolutionSize(1024, 768);
+    view.setFrameSize(1024, 768);
+    NodeCrowd crowd(int(state.range(0)));
+    for (auto _ : state) {
+        for (skeleton::SkeletonNode* n : crowd.nodes) n->update(kFrame);
+        renderer->beginFrame(view);
+        crowd.root->visit(renderer.get(), engine::AffineTransform::identity());
+        renderer->endFrame();
+        glFinish();
+    }
+    state.counters["draw_calls"] = renderer->drawCalls();
+}
+BENCHMARK(BM_SkeletonNodeFrameDrawnGL)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,8 @@ struct BlendFunc {
     bool operator==(const BlendFunc&) const = default;
 
     static constexpr uint32_t kZero = 0, kOne = 1;
+    static constexpr uint32_t kSrcColor = 0x0300, kOneMinusSrcColor = 0x0301;
+    static constexpr uint32_t kDstColor = 0x0306, kOneMinusDstColor = 0x0307;
     static constexpr uint32_t kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303;
     static constexpr uint32_t kDstAlpha = 0x0304, kOneMinusDstAlpha = 0x0305;
     /// For premultiplied textures: (ONE, ONE_MINUS_SRC_ALPHA).

@@ -162,8 +162,9 @@ public:
     Vec2 convertToWorldSpaceAR(Vec2 local) const;
     /// The content rectangle through nodeToParentTransform (axis-aligned, parent space).
     virtual Rect getBoundingBox() const;
-    /// The content rectangle through nodeToWorldTransform (axis-aligned, world space).
-    Rect getBoundingBoxInWorld() const;
+    /// The content rectangle through nodeToWorldTransform (axis-aligned, world space). Nodes
+    /// whose drawing is not their content rectangle (skeletons) override it.
+    virtual Rect getBoundingBoxInWorld() const;
 
     // --- Lifecycle (see the file comment for the order) ----------------------------------
     virtual void onEnter();
