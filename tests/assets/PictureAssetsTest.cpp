@@ -87,6 +87,12 @@ std::vector<Picture> sharedPictures() {
         std::snprintf(name, sizeof name, "game/loading/loading%03d.png", n);
         table.push_back({name, 1363, 768, Size::Exact, Look::FullScreen});
     }
+    // the power-up badges of games 1 to 8, and tool009 for an empty stock
+    for (int n = 1; n <= 9; ++n) {
+        char name[40];
+        std::snprintf(name, sizeof name, "game/common/popup/tool%03d.png", n);
+        table.push_back({name, 120, 120, Size::Exact, Look::Sprite});
+    }
     return table;
 }
 

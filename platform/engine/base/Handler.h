@@ -30,17 +30,19 @@ public:
     /// An empty handler; calling it does nothing.
     Handler() = default;
 
-    /// Binds target->method. T must derive from engine::Object.
-    template <class T>
-    Handler(T* target, R (T::*method)(Args...)) {
+    /// Binds target->method. T must derive from engine::Object; the method may belong to T or to
+    /// one of its base classes (B).
+    template <class T, class B>
+    Handler(T* target, R (B::*method)(Args...)) {
         static_assert(std::is_base_of_v<Object, T>, "handler targets are engine objects");
+        static_assert(std::is_base_of_v<B, T>, "the method belongs to another class");
         static_assert(sizeof(method) <= sizeof(method_), "member pointer too large");
         if (!target || !method) return;
         guard_ = static_cast<Object*>(target);
         objectAddress_ = static_cast<const Object*>(target);
-        rawTarget_ = target;
+        rawTarget_ = static_cast<B*>(target);
         std::memcpy(method_.data(), &method, sizeof(method));
-        thunk_ = &invokeMember<T, R (T::*)(Args...)>;
+        thunk_ = &invokeMember<B, R (B::*)(Args...)>;
     }
 
     /// Wraps a function object with no owner: it is always callable.
