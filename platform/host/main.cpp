@@ -1,53 +1,46 @@
-// The desktop host. For now it boots the engine with the system clock and runs frames at the
-// director's interval on an empty scene; windowing, drawing and the game library join it as they
-// are built.
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <thread>
+// brimble, the desktop host: reads the command line, makes the game's app (createHostApp, from
+// the game library) and runs it in the host loop until the window closes or a limit is reached.
+#include <SDL.h>
 
-#include "engine/base/Clock.h"
-#include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/nodes/Scene.h"
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "host/HostApp.h"
+#include "host/HostLoop.h"
+#include "host/HostOptions.h"
 
 namespace {
-void usage() {
-    std::printf(
-        "usage: brimble [--frames N] [--seconds S]\n"
-        "  --frames N   stop after N frames\n"
-        "  --seconds S  stop after S seconds\n");
-}
+void onSignal(int) { HostLoop::requestStop(); }
 }  // namespace
 
 int main(int argc, char** argv) {
-    long maxFrames = -1;
-    double maxSeconds = -1;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--frames" && i + 1 < argc) maxFrames = std::strtol(argv[++i], nullptr, 10);
-        else if (a == "--seconds" && i + 1 < argc) maxSeconds = std::strtod(argv[++i], nullptr);
-        else if (a == "--help" || a == "-h") { usage(); return 0; }
-        else { std::fprintf(stderr, "brimble: unknown argument %s\n", a.c_str()); usage(); return 2; }
+    std::string error;
+    std::optional<HostOptions> options = HostOptions::parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "brimble: %s\n%s", error.c_str(), HostOptions::usage().c_str());
+        return 2;
     }
-    engine::Director* director = engine::Director::getInstance();
-    director->runWithScene(engine::Scene::create());
-    engine::log(engine::LogLevel::Info, "host", "engine running: design %.0fx%.0f, %.0f fps",
-                director->getWinSize().width, director->getWinSize().height, 1.0 / director->getAnimationInterval());
-    const auto start = std::chrono::steady_clock::now();
-    auto next = start;
-    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(director->getAnimationInterval()));
-    while (!director->isEnded()) {
-        director->mainLoop();
-        if (maxFrames >= 0 && director->getTotalFrames() >= static_cast<unsigned>(maxFrames)) break;
-        if (maxSeconds >= 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= maxSeconds) break;
-        next += step;
-        std::this_thread::sleep_until(next);
+    if (options->help) {
+        std::fputs(HostOptions::usage().c_str(), stdout);
+        return 0;
     }
-    engine::log(engine::LogLevel::Info, "host", "stopped after %u frames", director->getTotalFrames());
-    director->end();
-    return 0;
+    // Ctrl-C and a polite kill stop the loop between frames, so the end-of-run screenshot and
+    // the app's end still happen.
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    std::unique_ptr<HostApp> app = createHostApp();
+    if (!app) {
+        std::fprintf(stderr, "brimble: the game made no app\n");
+        return 1;
+    }
+    HostLoop loop(*options);
+    const int code = loop.run(*app);
+    app.reset();
+    SDL_Quit();
+    return code;
 }
