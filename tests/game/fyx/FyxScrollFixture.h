@@ -30,6 +30,7 @@
 #include "fyx/scroll/FyxScrollItem.h"
 #include "fyx/scroll/FyxVScrollLayer.h"
 #include "fyx/utils/FyxUtils.h"
+#include "FyxNodeFixture.h"
 #include "support/Stage.h"
 
 namespace fyxscrolltest {
@@ -58,41 +59,11 @@ public:
     bool allowDrag = true;
 };
 
-class FyxScrollTest : public ::testing::Test {
+/// The framework node fixture (stage, running scene, settings store, writePng) plus scroll helpers.
+class FyxScrollTest : public fyxnodetest::FyxNodeTest {
 protected:
     static constexpr float kItem = 100.f;
     static constexpr float kWindow = 400.f;
-
-    void SetUp() override {
-        ASSERT_TRUE(engine::SettingsStore::shared().open(stage.dataDir() + "settings.db"));
-        engine::FileUtils::shared().addSearchPath(stage.dataDir());
-        engine::TextureCache::shared()->removeAllTextures();
-        FyxUtils::resetSound();
-        FyxUtils::resetClickGuard();
-        scene = engine::Scene::create();
-        stage.run(scene);
-    }
-
-    void TearDown() override {
-        // No background picture of this test may arrive in the next one.
-        engine::TextureCache::shared()->waitForDecodes();
-        for (int i = 0; i < 4 && engine::TextureCache::shared()->pendingAsyncCount() > 0; ++i) stage.frame();
-        engine::TextureCache::shared()->removeAllTextures();
-        FyxUtils::resetSound();
-        engine::SettingsStore::shared().close();
-    }
-
-    /// Writes a w × h PNG of one colour under the data folder and answers its relative name.
-    std::string writePng(const std::string& relative, int w, int h, engine::Color4B c = {255, 255, 255, 255}) {
-        std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        for (size_t i = 0; i < px.size(); i += 4) px[i] = c.r, px[i + 1] = c.g, px[i + 2] = c.b, px[i + 3] = c.a;
-        engine::Ref<engine::Image> image = engine::makeRef<engine::Image>();
-        EXPECT_TRUE(image->initWithRawData(px.data(), w, h, false));
-        const std::filesystem::path full = std::filesystem::path(stage.dataDir()) / relative;
-        std::filesystem::create_directories(full.parent_path());
-        EXPECT_TRUE(image->saveToFile(full.string())) << full;
-        return relative;
-    }
 
     /// The picture of item i ("items/itemNN.png", 100 × 100), written on first use.
     std::string itemFile(int i) {
@@ -158,8 +129,6 @@ protected:
         stage.drag(a, a + d, seconds);
     }
 
-    test::Stage stage;
-    engine::Scene* scene = nullptr;
     engine::Ref<ScrollRecorder> rec = engine::makeRef<ScrollRecorder>();
 };
 
