@@ -17,7 +17,7 @@ namespace {
 const char* const kTag = "FyxUtils";
 const char* const kGoldChanged = "goldChanged";
 const char* const kGameScoreChanged = "gameScoreChanged";
-constexpr int kSceneCount = 12;
+constexpr int kSceneCount = SCENE_ID_COUNT;
 constexpr int kMiniGameCount = 10;
 
 /// A 64-bit result brought back into 0..INT_MAX.
@@ -324,18 +324,30 @@ bool GameManager::hasSceneBuilder(int id) const {
 void GameManager::gotoNextGameSceneBefore(int gameType) { nextGameType_ = gameType; }
 
 bool GameManager::buildAndShow(int id, float seconds, const char* function) {
-    engine::Scene* scene = hasSceneBuilder(id) ? builders_[size_t(id)]() : nullptr;
-    if (!scene) {
-        // The running scene stays: the player is left where they are rather than on a blank screen.
-        engine::log(engine::LogLevel::Warning, kTag, "%s: %s %d", function, "not built", id);
-        return false;
-    }
+    engine::Scene* scene = buildSceneFor(id, function);
+    if (!scene) return false;
     FyxUtils::showScene(scene, seconds);
     return true;
 }
 
+engine::Scene* GameManager::buildSceneFor(int id, const char* function) {
+    engine::Scene* scene = hasSceneBuilder(id) ? builders_[size_t(id)]() : nullptr;
+    // The running scene stays: the player is left where they are rather than on a blank screen.
+    if (!scene) engine::log(engine::LogLevel::Warning, kTag, "%s: %s %d", function, "not built", id);
+    return scene;
+}
+
+engine::Scene* GameManager::buildScene(int id) { return buildSceneFor(id, "buildScene"); }
+
+bool GameManager::showSceneById(int id, float seconds) { return buildAndShow(id, seconds, "showSceneById"); }
+
 void GameManager::gotoNextGameScene() {
-    buildAndShow(nextGameType_, 0.01f, "gotoNextGameScene");
+    // Only the GAME_TYPE destinations are reached this way; the park and the title have their own.
+    if (nextGameType_ >= 0 && nextGameType_ <= GAME_TYPE_BADGES) {
+        buildAndShow(nextGameType_, 0.01f, "gotoNextGameScene");
+    } else {
+        engine::log(engine::LogLevel::Warning, kTag, "%s: %s %d", "gotoNextGameScene", "not built", nextGameType_);
+    }
     preLoadSoundEffect();
 }
 

@@ -53,6 +53,15 @@ enum GAME_TYPE {
     GAME_TYPE_BADGES = 11,
 };
 
+/// Scenes reached through the builder registry that are not GAME_TYPE destinations: the park
+/// (the hub every route returns to) and the title scene. gotoNextGameScene never builds them;
+/// they are built with GameManager::buildScene / showSceneById.
+enum SCENE_ID {
+    SCENE_ID_GROUND = 12,
+    SCENE_ID_WELCOME = 13,
+    SCENE_ID_COUNT = 14,
+};
+
 /// How the next scene is entered (GameManager::getSceneRoute).
 enum SCENE_ROUTE {
     ROUTE_GAME_TO_GROUND = 0,     ///< a mini-game returns to the park (through the loading scene)
@@ -282,11 +291,17 @@ public:
 
     // --- Navigation (in memory only) ----------------------------------------------------------------
 
-    /// The builder of scene id (0..11); replaces an earlier one. Other ids are logged and ignored;
-    /// an empty builder removes the entry.
+    /// The builder of scene id (GAME_TYPE 0..11, SCENE_ID_GROUND, SCENE_ID_WELCOME); replaces an
+    /// earlier one. Other ids are logged and ignored; an empty builder removes the entry.
     void registerSceneBuilder(int id, SceneBuilder builder);
     /// True when id has a builder.
     bool hasSceneBuilder(int id) const;
+    /// Builds scene id with its builder: an autoreleased scene, or null (logged "not built") when
+    /// the id has no builder or the builder gives no scene.
+    engine::Scene* buildScene(int id);
+    /// Builds scene id and shows it (FyxUtils::showScene with a fade of `seconds`, 0 = at once).
+    /// False, with the running scene left as it is, when nothing was built.
+    bool showSceneById(int id, float seconds);
 
     /// Stores the scene to build next. Nothing else.
     void gotoNextGameSceneBefore(int gameType);
@@ -393,6 +408,7 @@ private:
     bool readBool(const std::string& key, bool def) const;
     /// Shows the scene built for id with a fade of seconds; answers false (logged) when none.
     bool buildAndShow(int id, float seconds, const char* function);
+    engine::Scene* buildSceneFor(int id, const char* function);
 
     int nextGameType_ = 0;
     int sceneRoute_ = 0;
@@ -407,7 +423,7 @@ private:
     int timesUpCount_ = 0;
     int dailyBonusGold_ = 0;
 
-    std::array<SceneBuilder, 12> builders_;
+    std::array<SceneBuilder, SCENE_ID_COUNT> builders_;
     Catalogue clothes_;
     Catalogue tools_;
 };

@@ -109,10 +109,12 @@ TEST_F(GameManagerNavigation, BuilderThatGivesNoSceneIsTreatedAsMissing) {
 }
 
 TEST_F(GameManagerNavigation, IdOutsideTheTableBuildsAndRegistersNothing) {
-    gm->registerSceneBuilder(12, [] { return engine::Scene::create(); });
-    EXPECT_FALSE(gm->hasSceneBuilder(12));
+    gm->registerSceneBuilder(SCENE_ID_COUNT, [] { return engine::Scene::create(); });
+    EXPECT_FALSE(gm->hasSceneBuilder(SCENE_ID_COUNT));
     EXPECT_TRUE(logged("registerSceneBuilder"));
-    for (int id : {12, -1}) {
+    // The park has a builder, but it is not a destination of gotoNextGameScene.
+    gm->registerSceneBuilder(SCENE_ID_GROUND, [] { return engine::Scene::create(); });
+    for (int id : {int(SCENE_ID_GROUND), -1}) {
         gm->gotoNextGameSceneBefore(id);
         gm->gotoNextGameScene();
         gm->gotoNextGameSceneUseTransition();
@@ -120,6 +122,17 @@ TEST_F(GameManagerNavigation, IdOutsideTheTableBuildsAndRegistersNothing) {
     stage.advance(0.1);
     EXPECT_EQ(stage.director().getRunningScene(), start);
     EXPECT_EQ(FyxUtils::getEffectIndexByKey("sfx_game01_1"), -1);
+}
+
+TEST_F(GameManagerNavigation, ParkAndTitleAreBuiltByIdOnly) {
+    engine::Ref<engine::Scene> park(engine::Scene::create());
+    gm->registerSceneBuilder(SCENE_ID_GROUND, [&] { return park.get(); });
+    EXPECT_EQ(gm->buildScene(SCENE_ID_WELCOME), nullptr);
+    EXPECT_TRUE(logged("not built 13"));
+    EXPECT_FALSE(gm->showSceneById(SCENE_ID_WELCOME, 0.f));
+    EXPECT_TRUE(gm->showSceneById(SCENE_ID_GROUND, 0.f));
+    stage.advance(0.1);
+    EXPECT_EQ(stage.director().getRunningScene(), park.get());
 }
 
 TEST_F(GameManagerNavigation, RestartFadesForHalfASecondAndRegistersNoEffects) {
