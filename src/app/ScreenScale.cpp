@@ -1,0 +1,13 @@
+#include "app/ScreenScale.h"
+
+#include "engine/director/Director.h"
+
+float TO_SCALE_WIDTH = 1.f;
+float TO_SCALE_HEIGHT = 1.f;
+
+void updateScreenScale() {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    // A director without a view answers a zero size: keep the factors usable rather than zero.
+    TO_SCALE_WIDTH = visible.width > 0.f ? visible.width / 1024.f : 1.f;
+    TO_SCALE_HEIGHT = visible.height > 0.f ? visible.height / 768.f : 1.f;
+}
