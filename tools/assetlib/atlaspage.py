@@ -42,12 +42,13 @@ def _shelves(sizes, width):
     return places, y + shelf_h + PADDING
 
 
-def pack(sizes):
+def pack(sizes, max_side=None):
     """Places parts given as {name: (w, h)} on one page. Answers (page_w, page_h, [Placed]).
 
     Shelves, tallest part first; every page width from the widest part to all parts side by side
     is tried and the smallest area wins (then the squarer page), so the result depends only on
-    the sizes and names and is the same on every run.
+    the sizes and names and is the same on every run. With max_side, a page whose sides both fit
+    in it beats any that does not (the smallest area is often a tall narrow page).
     """
     order = sorted(((n, w, h) for n, (w, h) in sizes.items()), key=lambda p: (-p[2], -p[1], p[0]))
     widest = max(w for _, w, _ in order)
@@ -59,7 +60,8 @@ def pack(sizes):
             continue
         places, height = packed
         used_w = max(x + sizes[n][0] for n, (x, _) in places.items()) + PADDING
-        key = (used_w * height, max(used_w, height), used_w)
+        too_big = max_side is not None and max(used_w, height) > max_side
+        key = (too_big, used_w * height, max(used_w, height), used_w)
         if best is None or key < best[0]:
             best = (key, used_w, height, places)
     _, page_w, page_h, places = best

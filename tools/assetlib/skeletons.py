@@ -452,7 +452,7 @@ def build_one(ctx, folder, rel):
     except SourceError as e:
         ctx.error(str(e))
         return
-    page_w, page_h, placed = atlaspage.pack({n: size for n, (_, size) in sk.parts.items()})
+    page_w, page_h, placed = atlaspage.pack({n: size for n, (_, size) in sk.parts.items()}, MAX_PAGE)
     if page_w > MAX_PAGE or page_h > MAX_PAGE:
         ctx.error(f"{where}: the parts need a {page_w}x{page_h} page, more than {MAX_PAGE}x{MAX_PAGE}")
         return
