@@ -194,6 +194,8 @@ int HostLoop::run(HostApp& app) {
         runner = std::make_unique<ScriptRunner>(
             std::move(*script), input, [surface](const std::string& path) { return writeScreenshot(surface, path); },
             [&quit] { quit = true; });
+    if (runner)
+        runner->setLifecycle([&app] { app.enterBackground(); }, [&app] { app.enterForeground(); });
 
     engine::log(engine::LogLevel::Info, kTag, "%s %.0fx%.0f%s, data %s, assets %s",
                 options_.headless ? "headless" : "window", frame.width, frame.height,
@@ -237,11 +239,24 @@ int HostLoop::run(HostApp& app) {
         if (options_.seconds && clockSeconds() - t0 + 1e-9 >= *options_.seconds) break;
         if (stopWithScript && runner->finished()) break;
         if (!director->isAnimating()) {
-            // In the background: no frames, as on a phone; wake for events now and then.
+            // In the background: no frames, as on a phone, but the script goes on (it is the
+            // user, who may bring the app back). Under --fast a script's wait passes in one step,
+            // to the microsecond, so an absence is exactly as long as the script says.
+            if (runner && options_.fast) {
+                const double due = runner->secondsUntilDue(clockSeconds() - t0);
+                manualClock.advance(due > 0 ? due : director->getAnimationInterval());
+                runner->step(clockSeconds() - t0);
+                if (quit || !runner->errors().empty() || (stopWithScript && runner->finished())) break;
+                continue;
+            }
             if (window)
                 SDL_WaitEventTimeout(nullptr, 100);
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (runner) {
+                runner->step(clockSeconds() - t0);
+                if (quit || !runner->errors().empty() || (stopWithScript && runner->finished())) break;
+            }
             next = std::chrono::steady_clock::now();
             continue;
         }
@@ -249,7 +264,9 @@ int HostLoop::run(HostApp& app) {
         if (options_.fast) manualClock.advance(interval);
         if (runner) {
             runner->step(clockSeconds() - t0);
-            if (quit || (stopWithScript && runner->finished())) break;
+            if (quit || !runner->errors().empty() || (stopWithScript && runner->finished())) break;
+            // The script sent the app to the background: no frame now.
+            if (!director->isAnimating()) continue;
         }
         // Virtual time must not run ahead of the host thread: under --fast each frame waits for
         // the replies already asked for, so they reach the game in the frame after the request,
@@ -270,6 +287,10 @@ int HostLoop::run(HostApp& app) {
         }
     }
     if (runner) failures += runner->failures();
+    const bool scriptFailed = runner && !runner->errors().empty();
+    if (scriptFailed)
+        for (const std::string& e : runner->errors())
+            std::fprintf(stderr, "brimble: %s: %s\n", options_.scriptPath.c_str(), e.c_str());
 
     // --- 7. Stop ----------------------------------------------------------------------------------
     if (!options_.screenshotPath.empty() && !writeScreenshot(surface, options_.screenshotPath)) ++failures;
@@ -293,5 +314,6 @@ int HostLoop::run(HostApp& app) {
     engine::Clock::install(nullptr);
     offscreen.reset();
     window.reset();
+    if (scriptFailed) return 2;
     return failures > 0 ? 1 : 0;
 }

@@ -17,7 +17,9 @@
 ///    the frame interval, and the bridge's host thread finishes the jobs already queued, so its
 ///    replies arrive in the next frame whatever the machine's load), then the buffer swap.
 ///    Without --fast frames are paced to the director's interval. While the app has stopped the
-///    director's animation (background) no frames run;
+///    director's animation (background) no frames run, but the script still plays (under --fast
+///    a wait passes in one step of the manual clock, so a scripted absence lasts exactly its
+///    seconds);
 /// 6. it stops when the window closes, the script says `quit`, the director ends, --frames or
 ///    --seconds are reached, requestStop() is called (signals), or, headless with a script and
 ///    no limit, when the script has run out;
@@ -26,7 +28,7 @@
 ///    and file paths restored), so a process may run the loop more than once.
 ///
 /// Exit codes: 0 done; 1 something failed (the data folder, the window, a screenshot); 2 the
-/// script has errors. Game thread only (the thread that calls run is the game thread).
+/// script has errors (a bad line, or a `tapkey` that found no visible node when it ran). Game thread only (the thread that calls run is the game thread).
 
 #include <string>
 

@@ -207,11 +207,19 @@ bool parseLine(const std::string& line, Command& cmd, bool& empty, std::string& 
         cmd.type = Type::Screenshot;
         if (tokens.size() != 2 || tokens[1].text.empty()) return usage("PATH");
         cmd.text = tokens[1].text;
+    } else if (name == "tapkey") {
+        cmd.type = Type::TapKey;
+        if (tokens.size() != 2 || tokens[1].text.empty()) return usage("KEY (a scene-file key, such as playButton)");
+        cmd.text = tokens[1].text;
+    } else if (name == "enter" || name == "background" || name == "foreground") {
+        cmd.type = name == "enter" ? Type::Enter : name == "background" ? Type::Background : Type::Foreground;
+        if (tokens.size() != 1) return usage("nothing after it");
     } else if (name == "quit") {
         cmd.type = Type::Quit;
         if (tokens.size() != 1) return usage("nothing after it");
     } else {
-        error = "unknown command '" + name + "' (wait, frames, tap, drag, pinch, twist, key, text, screenshot, quit)";
+        error = "unknown command '" + name + "' (wait, frames, tap, tapkey, drag, pinch, twist, key, text, enter, "
+                "screenshot, background, foreground, quit)";
         return false;
     }
     return true;
@@ -244,6 +252,14 @@ std::string Script::Command::describe() const {
             return "screenshot " + quote(text);
         case Type::Quit:
             return "quit";
+        case Type::TapKey:
+            return "tapkey " + quote(text);
+        case Type::Enter:
+            return "enter";
+        case Type::Background:
+            return "background";
+        case Type::Foreground:
+            return "foreground";
     }
     return "";
 }

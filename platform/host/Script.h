@@ -14,7 +14,14 @@
 ///     twist X Y R A0 A1 S         two fingers opposite on a circle of radius R, turned from
 ///                                 A0 to A1 degrees (counter-clockwise) over S seconds
 ///     key back|menu               the back or menu key
+///     tapkey KEY                  tap the centre of the first visible node registered under
+///                                 KEY by a scene file or property list of the running scene
+///                                 (KEY may be quoted); none visible is an error of that line
+///                                 at run time
 ///     text "..."                  typed text; \n is Enter, also \" \\ \t
+///     enter                       the Enter key (the same as text "\n")
+///     background                  the app goes to the background (as minimising the window)
+///     foreground                  the app comes back to the foreground
 ///     screenshot PATH             the screen now, as PNG (or .jpg); PATH may be quoted
 ///     quit                        stop the host
 ///
@@ -30,7 +37,22 @@
 class Script {
 public:
     struct Command {
-        enum class Type { Wait, Frames, Tap, Drag, Pinch, Twist, Key, Text, Screenshot, Quit };
+        enum class Type {
+            Wait,
+            Frames,
+            Tap,
+            Drag,
+            Pinch,
+            Twist,
+            Key,
+            Text,
+            Screenshot,
+            Quit,
+            TapKey,
+            Enter,
+            Background,
+            Foreground
+        };
         enum class Key { Back, Menu };
 
         Type type = Type::Wait;
@@ -45,7 +67,7 @@ public:
         double seconds = 0.0;  ///< wait, drag, pinch, twist
         long frames = 0;       ///< frames
         Key key = Key::Back;   ///< key
-        std::string text;      ///< text (unescaped) or screenshot path
+        std::string text;      ///< text (unescaped), screenshot path or tapkey key
 
         /// The command as a canonical source line ("tap 100 200", "text \"a\\n\"").
         std::string describe() const;

@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/nodes/Scene.h"
+#include "fyx/plistnode/FyxNodePList.h"
+#include "fyx/scenefile/FyxLayerJson.h"
 #include "host/HostInput.h"
 
 using engine::Vec2;
@@ -37,6 +42,7 @@ void ScriptRunner::step(double now) {
         first = false;
         if (!done) return;
         active_ = false;
+        if (index_ >= commands.size()) return;  // stopped by a run-time error
         if (c.type == Type::Quit) {
             index_ = commands.size();
             return;
@@ -66,8 +72,31 @@ bool ScriptRunner::begin(const Command& c) {
             return c.frames <= 0;
         case Type::Tap:
         case Type::Drag:
+            tapPoint_ = c.a;
             input_.fingersDown({0}, {input_.designToPixels(c.a)});
             return false;
+        case Type::TapKey: {
+            std::string why;
+            if (!findKeyPoint(c.text, tapPoint_, why)) {
+                errors_.push_back("line " + std::to_string(c.line) + ": tapkey " + c.text + ": " + why);
+                engine::log(engine::LogLevel::Error, "host", "script %s", errors_.back().c_str());
+                index_ = script_.commands().size();  // the rest of the script would act blind
+                if (quit_) quit_();
+                return true;
+            }
+            input_.fingersDown({0}, {input_.designToPixels(tapPoint_)});
+            return false;
+        }
+        case Type::Enter:
+            input_.type("\n");
+            return true;
+        case Type::Background:
+            input_.cancelAll();
+            if (background_) background_();
+            return true;
+        case Type::Foreground:
+            if (foreground_) foreground_();
+            return true;
         case Type::Pinch:
         case Type::Twist: {
             Vec2 a, b;
@@ -107,7 +136,8 @@ bool ScriptRunner::progress(const Command& c, double now) {
         case Type::Frames:
             return framesSeen_ >= c.frames;
         case Type::Tap:
-            input_.fingersUp({0}, {input_.designToPixels(c.a)});
+        case Type::TapKey:
+            input_.fingersUp({0}, {input_.designToPixels(tapPoint_)});
             return true;
         case Type::Drag: {
             const Vec2 p = input_.designToPixels(c.a + (c.b - c.a) * f);
@@ -129,4 +159,52 @@ bool ScriptRunner::progress(const Command& c, double now) {
         default:
             return true;
     }
+}
+
+double ScriptRunner::secondsUntilDue(double now) const {
+    if (!active_ || index_ >= script_.commands().size()) return 0.0;
+    const Command& c = script_.commands()[index_];
+    if (c.type != Type::Wait) return 0.0;
+    return std::max(0.0, start_ + c.seconds - now);
+}
+
+namespace {
+
+/// Depth first in drawing order: asks each scene-file layer and property-list node for key; answers the first node that
+/// is running and visible, remembering in `hidden` whether a layer had it but not shown.
+engine::Node* findKeyNode(engine::Node* node, const std::string& key, bool& hidden) {
+    if (!node) return nullptr;
+    engine::Node* found = nullptr;
+    if (auto* layer = dynamic_cast<FyxLayerJson*>(node))
+        found = layer->getSubNodeByKey(key);
+    else if (auto* plist = dynamic_cast<FyxNodePList*>(node))
+        found = plist->getSubNodeByKey(key);
+    if (found) {
+        if (found->isRunning() && found->isVisibleInTree()) return found;
+        hidden = true;
+    }
+    node->sortAllChildren();
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = findKeyNode(child, key, hidden)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+bool ScriptRunner::findKeyPoint(const std::string& key, Vec2& point, std::string& why) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (auto* fade = dynamic_cast<engine::TransitionFade*>(scene)) scene = fade->getInScene();
+    if (!scene) {
+        why = "no scene is running";
+        return false;
+    }
+    bool hidden = false;
+    engine::Node* node = findKeyNode(scene, key, hidden);
+    if (!node) {
+        why = hidden ? "the node is not visible" : "no scene file or property list of the running scene has this key";
+        return false;
+    }
+    const engine::Rect box = node->getBoundingBoxInWorld();
+    point = Vec2(box.origin.x + box.size.width / 2.f, box.origin.y + box.size.height / 2.f);
+    return true;
 }

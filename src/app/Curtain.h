@@ -9,6 +9,8 @@
 /// window. While it is visible it takes every touch (so nothing under it can be pressed while
 /// the scene changes).
 
+#include <climits>
+#include <memory>
 #include <string>
 
 #include "fyx/scenefile/FyxLayerJson.h"
@@ -17,6 +19,8 @@ class Curtain : public FyxLayerJson {
 public:
     static constexpr int kZOrder = 40000;
     static constexpr int kPictures = 13;
+    /// The touch priority of the curtain's guard: asked before every other handler of the game.
+    static constexpr int kTouchPriority = INT_MIN + 1;
 
     /// Builds the curtain from "game/json/loading.json", all pictures hidden, the layer itself
     /// hidden. Autoreleased; null when the file cannot be read.
@@ -42,6 +46,21 @@ public:
     /// The key of picture n: "layer" + n in three digits.
     static std::string pictureKey(int n);
 
+    /// True while the curtain is shown in the running scene, that is while it takes every touch.
+    bool isTakingTouches() const;
+
+    /// Registers the touch guard.
+    void onEnter() override;
+    /// Unregisters the touch guard.
+    void onExit() override;
+
+    Curtain();
+    ~Curtain() override;
+
 private:
+    class TouchGuard;
+    /// Asked first about every touch; swallows it while the curtain is visible. A separate handler
+    /// so that the layer's own touch behaviour (FyxBase) stays as the scene file made it.
+    std::unique_ptr<TouchGuard> guard_;
     bool leaving_ = false;
 };

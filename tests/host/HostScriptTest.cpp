@@ -39,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(HostTable, HostScriptGoodLine,
                                            GoodLine{"screenshot out/a.png", "screenshot \"out/a.png\""},
                                            GoodLine{"screenshot \"with space.png\"", "screenshot \"with space.png\""},
                                            GoodLine{"quit", "quit"}, GoodLine{"tap 1 2 # a comment", "tap 1 2"},
-                                           GoodLine{"tap 1 2\r", "tap 1 2"}));
+                                           GoodLine{"tap 1 2\r", "tap 1 2"},
+                                           GoodLine{"tapkey playButton", "tapkey \"playButton\""},
+                                           GoodLine{"tapkey \"btn Close\"", "tapkey \"btn Close\""},
+                                           GoodLine{"enter", "enter"}, GoodLine{"background", "background"},
+                                           GoodLine{"foreground # back again", "foreground"}));
 
 TEST(HostScript, FieldsOfTimedCommands) {
     Script s;
@@ -98,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"text Alpha", 1, "quoted text"}, BadLine{"text \"open", 1, "no closing"},
                       BadLine{"text \"a\"b", 1, "after the closing"}, BadLine{"text \"\\q\"", 1, "unknown escape"},
                       BadLine{"screenshot", 1, "screenshot needs PATH"}, BadLine{"quit now", 1, "quit needs nothing"},
-                      BadLine{"\"tap\" 1 2", 1, "command name"}));
+                      BadLine{"\"tap\" 1 2", 1, "command name"}, BadLine{"tapkey", 1, "tapkey needs KEY"},
+                      BadLine{"tapkey a b", 1, "tapkey needs KEY"}, BadLine{"enter now", 1, "enter needs nothing"},
+                      BadLine{"background 5", 1, "background needs nothing"}));
 
 TEST(HostScript, EveryBadLineIsReportedAndTheGoodOnesKept) {
     Script s;
