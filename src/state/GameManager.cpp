@@ -11,6 +11,14 @@
 #include "engine/notify/NotificationCenter.h"
 #include "engine/settings/SettingsStore.h"
 #include "fyx/utils/FyxUtils.h"
+#include "minigame/config/P001Config.h"
+#include "minigame/config/P002Config.h"
+#include "minigame/config/P003Config.h"
+#include "minigame/config/P004Config.h"
+#include "minigame/config/P005Config.h"
+#include "minigame/config/P006Config.h"
+#include "minigame/config/P007Config.h"
+#include "minigame/config/P008Config.h"
 
 namespace {
 
@@ -452,3 +460,14 @@ std::vector<std::string> GameManager::split(const std::string& text, char separa
     }
     return pieces;
 }
+
+// --- Configuration tables ---------------------------------------------------------------------
+
+P001Config* GameManager::getP001Config() { return P001Config::create(); }
+P002Config* GameManager::getP002Config() { return P002Config::create(); }
+P003Config* GameManager::getP003Config() { return P003Config::create(); }
+P004Config* GameManager::getP004Config() { return P004Config::create(); }
+P005Config* GameManager::getP005Config() { return P005Config::create(); }
+P006Config* GameManager::getP006Config() { return P006Config::create(); }
+P007Config* GameManager::getP007Config() { return P007Config::create(); }
+P008Config* GameManager::getP008Config() { return P008Config::create(); }

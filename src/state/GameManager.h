@@ -36,6 +36,15 @@ namespace engine {
 class Scene;
 }
 
+class P001Config;
+class P002Config;
+class P003Config;
+class P004Config;
+class P005Config;
+class P006Config;
+class P007Config;
+class P008Config;
+
 /// Scene ids: 0..9 the mini-games P001..P010, 10 the dress-up room, 11 the badges.
 /// A mini-game's game number (used in settings keys) is its id + 1.
 enum GAME_TYPE {
@@ -391,6 +400,19 @@ public:
     /// The catalogues themselves.
     const Catalogue& getClothCatalogue() const { return clothes_; }
     const Catalogue& getToolCatalogue() const { return tools_; }
+
+    // --- Configuration tables -------------------------------------------------------------------
+
+    /// A new configuration of game 1..8, read from its table "synthetic/P00n.csv" on every call
+    /// (autoreleased; never null: a missing or short table gives the game's defaults, logged).
+    P001Config* getP001Config();
+    P002Config* getP002Config();
+    P003Config* getP003Config();
+    P004Config* getP004Config();
+    P005Config* getP005Config();
+    P006Config* getP006Config();
+    P007Config* getP007Config();
+    P008Config* getP008Config();
 
     // --- Text ----------------------------------------------------------------------------------
 
