@@ -12,6 +12,10 @@ font or skeleton file that is not under assets/, a name used twice (lookups take
 name on the root (the root is the layer itself and is never registered). It runs after the steps
 that make pictures, so the files it names exist. Output is JSON with sorted keys and two-space
 indents, so the same source always gives the same bytes.
+
+Keyframe animations ([[animation]] tables) become the file's "animation"."actionlist". The loader
+sets every property of a keyframe (a missing position means the parent's anchor point), so the step
+writes each keyframe in full: what a source keyframe leaves out is the animated widget's own value.
 """
 import json
 import os
@@ -48,7 +52,20 @@ KINDS = {
 }
 SKELETON = {"JsonFile": "str", "AtlasFile": "str", "Skin": "str", "Animation": "str", "AniLoop": "bool"}
 STRUCTURE = {"classname", "children", "repeat"}
-TOP_LEVEL = {"file", "widget", "textures", "texturesPng"}
+TOP_LEVEL = {"file", "widget", "textures", "texturesPng", "animation"}
+
+# Keyframe animations: the fields of an animation, of one animated node and of one keyframe, and the
+# easing names of the loader's "tweenType" numbers (a keyframe's tween shapes the way into it).
+ANIMATION = {"name", "loop", "unittime", "node"}
+ANIMATED_NODE = {"name", "tag", "frames"}
+KEYFRAME = {"frame", "x", "y", "rotation", "scale", "scaleX", "scaleY", "opacity", "tween"}
+TWEENS = {"linear": 0, "elastic-in": 22, "back-out": 23, "back-in-out": 24}
+for _i, _curve in enumerate(("sine", "quad", "cubic", "quart", "quint", "expo", "circ")):
+    TWEENS.update({f"{_curve}-in": 3 * _i + 1, f"{_curve}-out": 3 * _i + 2, f"{_curve}-in-out": 3 * _i + 3})
+TWEENS.update({"bounce-in": 25, "bounce-out": 26, "bounce-in-out": 27})
+# Without a tag of its own, an animated node's action is tagged FIRST_TAG + its place in the file,
+# so that playing one animation never stops another animation's action on the same node.
+FIRST_TAG = 1000
 
 
 class SourceError(Exception):
@@ -72,6 +89,7 @@ class SceneMaker:
     def __init__(self, exists):
         self.exists = exists
         self.names = {}
+        self.options = {}       # name -> the widget's options, for the defaults of its keyframes
         self.sheets = False
 
     def make(self, source):
@@ -101,7 +119,116 @@ class SceneMaker:
         if "name" in root:
             raise SourceError("widget: the root is the layer itself and is never registered: drop its name")
         doc["widgetTree"] = self._widget(root, "widget", None)
+        animations = source.get("animation")
+        if animations is not None:
+            doc["animation"] = {"actionlist": self._animations(animations)}
         return out, doc
+
+    # keyframe animations ----------------------------------------------------------------------
+
+    def _animations(self, animations):
+        if not isinstance(animations, list) or not animations:
+            raise SourceError("animation must be an array of tables ([[animation]])")
+        made, names, tags = [], set(), {}
+        for i, table in enumerate(animations, 1):
+            where = f"animation {i}"
+            if not isinstance(table, dict):
+                raise SourceError(f"{where} is not a table")
+            unknown = sorted(set(table) - ANIMATION)
+            if unknown:
+                raise SourceError(f"{where}: unknown field(s) {', '.join(unknown)} "
+                                  f"(allowed: {', '.join(sorted(ANIMATION))})")
+            name = table.get("name")
+            if not isinstance(name, str) or not name:
+                raise SourceError(f"{where}: name must be a non-empty text (the loader skips it)")
+            where = f"animation {name!r}"
+            if name in names:
+                raise SourceError(f"{where}: the name is already used (the loader keeps only the last)")
+            names.add(name)
+            loop = table.get("loop", False)
+            unit = table.get("unittime", 0.1)
+            if not isinstance(loop, bool):
+                raise SourceError(f"{where}: loop must be a bool")
+            if not _fits(unit, "float") or unit <= 0:
+                raise SourceError(f"{where}: unittime must be a number of seconds above 0")
+            nodes = table.get("node")
+            if not isinstance(nodes, list) or not nodes:
+                raise SourceError(f"{where}: animates no node ([[animation.node]]); the loader skips it")
+            entries = [self._animated_node(n, f"{where} node {k}", tags) for k, n in enumerate(nodes, 1)]
+            made.append({"name": name, "loop": loop, "unittime": unit, "actionnodelist": entries})
+        return made
+
+    def _animated_node(self, table, where, tags):
+        if not isinstance(table, dict):
+            raise SourceError(f"{where} is not a table")
+        unknown = sorted(set(table) - ANIMATED_NODE)
+        if unknown:
+            raise SourceError(f"{where}: unknown field(s) {', '.join(unknown)} "
+                              f"(allowed: {', '.join(sorted(ANIMATED_NODE))})")
+        name = table.get("name")
+        if name not in self.options:
+            raise SourceError(f"{where}: no widget of this file is named {name!r}")
+        where = f"{where} ({name})"
+        tag = table.get("tag", FIRST_TAG + len(tags))
+        if not _fits(tag, "int"):
+            raise SourceError(f"{where}: tag must be an int")
+        if tag in tags:
+            raise SourceError(f"{where}: tag {tag} is already the tag of {tags[tag]}")
+        tags[tag] = where
+        frames = table.get("frames")
+        if not isinstance(frames, list) or not frames:
+            raise SourceError(f"{where}: frames must list at least one keyframe")
+        own = self.options[name]
+        scale_x, scale_y = own.get("scaleX", 1), own.get("scaleY", 1)
+        base = {"positionx": own.get("x", 0), "positiony": own.get("y", 0),
+                "rotation": own.get("rotation", 0), "scalex": scale_x, "scaley": scale_y,
+                "opacity": own.get("opacity", 255)}
+        made, previous = [], 0
+        for k, frame in enumerate(frames, 1):
+            at = f"{where} keyframe {k}"
+            if not isinstance(frame, dict):
+                raise SourceError(f"{at} is not a table")
+            unknown = sorted(set(frame) - KEYFRAME)
+            if unknown:
+                raise SourceError(f"{at}: unknown field(s) {', '.join(unknown)} "
+                                  f"(allowed: {', '.join(sorted(KEYFRAME))})")
+            frame_id = frame.get("frame")
+            if not _fits(frame_id, "int") or frame_id < previous:
+                raise SourceError(f"{at}: frame must be a whole number, not before the keyframe above "
+                                  f"({previous}), got {frame_id!r}")
+            previous = frame_id
+            for key in ("x", "y", "rotation", "scale", "scaleX", "scaleY"):
+                if key in frame and not _fits(frame[key], "float"):
+                    raise SourceError(f"{at}: {key} must be a number")
+            if "scale" in frame and ("scaleX" in frame or "scaleY" in frame):
+                raise SourceError(f"{at}: give scale, or scaleX and scaleY, not both")
+            opacity = frame.get("opacity", base["opacity"])
+            if not _fits(opacity, "int") or not 0 <= opacity <= 255:
+                raise SourceError(f"{at}: opacity must be an int in 0..255")
+            both = frame.get("scale")
+            key = {"frameid": frame_id,
+                   "positionx": frame.get("x", base["positionx"]),
+                   "positiony": frame.get("y", base["positiony"]),
+                   "rotation": frame.get("rotation", base["rotation"]),
+                   "scalex": both if both is not None else frame.get("scaleX", base["scalex"]),
+                   "scaley": both if both is not None else frame.get("scaleY", base["scaley"]),
+                   "opacity": opacity}
+            key.update(self._tween(frame.get("tween", "linear"), at))
+            made.append(key)
+        return {"name": name, "ActionTag": tag, "actionframelist": made}
+
+    @staticmethod
+    def _tween(tween, where):
+        """The loader's tweenType (and tweenParameter) for a tween name or Bézier [x1, y1, x2, y2]."""
+        if isinstance(tween, str):
+            if tween not in TWEENS:
+                raise SourceError(f"{where}: unknown tween {tween!r} (one of {', '.join(TWEENS)}, "
+                                  "or [x1, y1, x2, y2])")
+            return {"tweenType": TWEENS[tween]}
+        if isinstance(tween, list) and len(tween) == 4 and all(_fits(v, "float") for v in tween):
+            # The loader reads the curve's control points from the middle of the four points.
+            return {"tweenType": -1, "tweenParameter": [0, 0, *tween, 1, 1]}
+        raise SourceError(f"{where}: tween must be a name or [x1, y1, x2, y2], got {tween!r}")
 
     def _widget(self, table, where, env):
         kind = table.get("classname")
@@ -120,6 +247,7 @@ class SceneMaker:
             if name in self.names:
                 raise SourceError(f"{where}: name {name!r} is already used by {self.names[name]}")
             self.names[name] = where
+            self.options[name] = options
         widget = {"classname": kind, "options": options}
         children = table.get("children", [])
         if not isinstance(children, list):
