@@ -1,7 +1,3 @@
-// check-assets: pending
-// The shared mini-game scene files (top.json, pause.json, hlep.json, timeUp.json, bounsTime.json,
-// gamePopUp.json, ui_20.json, freeprop.json, popupcoins.json) and the help pictures are being made.
-//
 // PBase: building, the flow from the curtain to play, pause and help, and the way out. The clock,
 // score, stars, coins and results are in PBaseScore.cpp, the power-ups in PBaseTools.cpp, the
 // score upload and ranking in PBaseRanking.cpp.
@@ -373,8 +369,8 @@ void PBase::onPopUpGameToolPrompt() {
     if (state_ != PBaseState::BehindCurtain) return;
     if (curtainJson) curtainJson->setEnabled(false, true);
     state_ = PBaseState::StartDialog;
-    if (YolModalDialog* dialog = toolPopDialog.get()) {
-        dialog->show(YolModalDialogAnimationTypePop);
+    if (toolPopDialog.get()) {
+        showToolPopDialog();
         FyxUtils::playEffect("popup_normal");
     } else {
         // No start dialog could be built: go on as "play" would.

@@ -367,6 +367,8 @@ public:
     // --- Power-ups -----------------------------------------------------------------------------------
 
     void initGameToolPop();
+    /// Shows the start dialog; at a full stock its buy button stays disabled.
+    void showToolPopDialog();
     void onClickGameToolPrompt(engine::Node* node, engine::Touch* touch);
     void initGameTool();
     /// Shows the stock on the button ("tool009" picture and 0 when empty).

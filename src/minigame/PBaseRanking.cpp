@@ -1,6 +1,3 @@
-// check-assets: pending
-// The results scene file with its ranking rows (timeUp.json) is being made.
-//
 // PBase: the upload of the best scores after a new record, and the attraction's ranking on the
 // results dialog, both through the host.
 

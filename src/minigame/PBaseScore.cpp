@@ -1,6 +1,3 @@
-// check-assets: pending
-// The results and bonus-time scene files (timeUp.json, bounsTime.json) are being made.
-//
 // PBase: the clock, the score with its pop-ups and combo rule, stars and the progress bar, the
 // double-score marquee, coins, bonus time, the end of the game and the results numbers.
 

@@ -1,7 +1,3 @@
-// check-assets: pending
-// The power-up scene files (gamePopUp.json, ui_20.json, freeprop.json, popupcoins.json) are being
-// made.
-//
 // PBase: the power-up of games 1 to 8: the stock bought in the start dialog, the button and its
 // pulse, the effect, the free offer, and the dialog shown when the coins do not suffice.
 
@@ -54,6 +50,16 @@ int PBase::toolStock() { return GameManager::sharedGameManager()->getGameToolNum
 // Start dialog
 // =============================================================================================
 
+void PBase::showToolPopDialog() {
+    YolModalDialog* dialog = toolPopDialog.get();
+    if (!dialog) return;
+    // Showing a dialog enables its whole content, so the full-stock rule is applied afterwards.
+    dialog->show(YolModalDialogAnimationTypePop);
+    if (toolStock() < kToolStockLimit) return;
+    if (FyxLayerJson* content = dynamic_cast<FyxLayerJson*>(dialog->getContent()))
+        if (FyxBase* buy = FyxBase::convertToFyxBase(content->getSubNodeByKey("buy"))) buy->setEnabled(false);
+}
+
 void PBase::initGameToolPop() {
     // scene-file: game/json/gamePopUp.json
     FyxLayerJson* content = loadDialogFile(kStartDialogFile);
@@ -67,8 +73,6 @@ void PBase::initGameToolPop() {
     const int stock = toolStock();
     toolAmountLabel = content->getSubLabelByKey("amount");
     if (toolAmountLabel) toolAmountLabel->setString(std::to_string(stock));
-    if (stock >= kToolStockLimit)
-        if (FyxBase* buy = FyxBase::convertToFyxBase(content->getSubNodeByKey("buy"))) buy->setEnabled(false);
     wireButton(content, "cancel", &PBase::onClickGameToolPrompt, 3, kDialogButtonTouchPriority);
     wireButton(content, "play", &PBase::onClickGameToolPrompt, 2, kDialogButtonTouchPriority);
     toolPopDialog = wrapDialog(content, kDialogZOrder);
@@ -345,7 +349,7 @@ void PBase::initPopGoldNotEnought(bool fromBonusTime) {
     if (!content) {
         // No dialog to show: carry on where its button would lead.
         if (tag == 3) showTimesUpPop();
-        else if (tag == 1 && toolPopDialog.get()) toolPopDialog.get()->show(YolModalDialogAnimationTypePop);
+        else if (tag == 1) showToolPopDialog();
         return;
     }
     content->removeSubNode("no", true);
@@ -369,7 +373,7 @@ void PBase::onClickGoldNotEnoughButton(engine::Node* node, engine::Touch*) {
         case 1:  // back to the start dialog
             if (dialog) dialog->close(true);
             goldPopDialog = nullptr;
-            if (YolModalDialog* start = toolPopDialog.get()) start->show(YolModalDialogAnimationTypePop);
+            showToolPopDialog();
             break;
         case 2:  // games 9 and 10: to the park
             if (!Navigation::begin("PBase::onClickGoldNotEnoughButton")) return;

@@ -52,6 +52,18 @@ TEST_F(ToolsTest, BuyingInTheStartDialogCostsOneHundredCoins) {
     }
 }
 
+TEST_F(ToolsTest, AFullStockKeepsBuyingDisabledWhenTheStartDialogOpens) {
+    setGold(1000);
+    setStock(99);
+    FakeGame* g = enter();
+    toStartDialog();
+    EXPECT_TRUE(g->getToolPopDialog()->isShowing());
+    EXPECT_FALSE(FyxBase::convertToFyxBase(startDialog()->getSubNodeByKey("buy"))->isEnabled());
+    tapKey(g->getToolPopDialog(), "buy");
+    EXPECT_EQ(gm()->getGoldSum(), 1000);
+    EXPECT_EQ(stock(), 99);
+}
+
 TEST_F(ToolsTest, TheStartDialogNamesTheGamesPowerUp) {
     FakeGame::next().gameNo = 4;
     FakeGame* g = enter();
