@@ -166,17 +166,26 @@ def rasterise(svg_text, size):
 
 
 def _check_generated_sources(ctx):
-    """Scenes written by tools/assetlib/scenes.py must match what it would write now."""
-    from . import scenes
-    for rel, text in scenes.all_sources().items():
-        path = ctx.art_path("pictures", rel)
+    """Pictures written by a generator (tools/assetlib/scenes.py, wardrobe.py) must match what it
+    would write now, so that a hand edit of a written file, or a table changed without running its
+    generator, cannot go unnoticed."""
+    from . import scenes, wardrobe
+    for module in (scenes, wardrobe):
+        name = module.__name__.rsplit(".", 1)[-1]
         try:
-            with open(path, encoding="utf-8") as f:
-                current = f.read()
-        except OSError:
-            current = None
-        if current != text:
-            ctx.error(f"art/pictures/{rel} is out of date: run tools/assetlib/scenes.py")
+            sources = module.all_sources()
+        except ValueError as e:
+            ctx.error(f"tools/assetlib/{name}.py: {e}")
+            continue
+        for rel, text in sources.items():
+            path = ctx.art_path("pictures", rel)
+            try:
+                with open(path, encoding="utf-8") as f:
+                    current = f.read()
+            except OSError:
+                current = None
+            if current != text:
+                ctx.error(f"art/pictures/{rel} is out of date: run tools/assetlib/{name}.py")
 
 
 def build(ctx):
