@@ -438,7 +438,7 @@ void Model::onPlayChangeClothesParticle() {
 // asset-sounds: DUB_Jeffie_1 DUB_Jeffie_2 DUB_Jeffie_3 DUB_Jackie_1 DUB_Jackie_2 DUB_Jackie_3
 // asset-sounds: DUB_Vickie_1 DUB_Vickie_2 DUB_Vickie_3 DUB_Teenie_1 DUB_Teenie_2 DUB_Teenie_3
 // asset-sounds: DUB_Robbie_1 DUB_Robbie_2 DUB_Robbie_3 DUB_Andie_1 DUB_Andie_2 DUB_Andie_3
-void Model::speak() {
+engine::SoundId Model::speak() {
     const std::string prefix = getVoicePrefix(modelNo_);
     std::string& last = lastSpeakKey();
     std::string key;
@@ -446,7 +446,7 @@ void Model::speak() {
         key = prefix + std::to_string(FyxUtils::randomInt(kVoiceLines) + 1);
     } while (key == last);
     last = key;
-    FyxUtils::playEffect(key);
+    return FyxUtils::playEffect(key);
 }
 
 // asset-sounds: DUB_clothes_1 DUB_clothes_2 DUB_clothes_3 DUB_clothes_4 DUB_clothes_5 DUB_clothes_6

@@ -187,8 +187,9 @@ public:
 
     // --- Voice and idle -----------------------------------------------------------------------------
 
-    /// Says one of the pet's three voice lines, never the key any model said last.
-    void speak();
+    /// Says one of the pet's three voice lines, never the key any model said last. Answers the
+    /// line's sound id (so that the room can stop it when the next pet speaks).
+    engine::SoundId speak();
     /// Stops the previous talk line and says a new one, never the previous line number.
     void talk();
     /// Restarts the idle animation "animation" (once, track 0) when it has ended; with dt > 0 (the
