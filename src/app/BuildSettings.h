@@ -22,6 +22,8 @@ inline constexpr const char* kFeedbackAddress = "feedback@brimble.example";
 inline constexpr const char* kFullScreenAdUnit = "brimble-fullscreen";
 /// The banner ad unit.
 inline constexpr const char* kBannerAdUnit = "brimble-banner";
+/// The app's Facebook application id (the photo upload names it).
+inline constexpr const char* kFacebookAppId = "brimble-facebook";
 /// The message of the rating prompts.
 inline constexpr const char* kRateMessage =
     "If you like this game please rate it to keep free updates coming. Thanks!";

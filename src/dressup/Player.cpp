@@ -78,8 +78,6 @@ constexpr const char* kAlbumFolder = "BrimbleGame";
 constexpr const char* kMailText =
     "|Brimble!|Look at the best app for you!\n\nIt's the most fun Kids game.\n\nHere is a link to Brimble in the "
     "App Store: ";
-/// The app's Facebook application id (the photo upload names it).
-constexpr const char* kFacebookAppId = "brimble-facebook";
 
 /// Decorations: the background fish and the bubbles.
 constexpr const char* kFishJson = "game/skeleton/p003/p003bgfish2.json";
@@ -1004,7 +1002,7 @@ void Player::onPhotoButtonClick(engine::Node* node) {
         }
         case kTagPhotoFacebook: {
             const std::string path = FyxUtils::saveLastScreenShot(true, true);
-            FyxUtils::facebookUploadPhoto(path, "", kFacebookAppId);
+            FyxUtils::facebookUploadPhoto(path, "", build::kFacebookAppId);
             break;
         }
         case kTagPhotoAlbum:

@@ -89,9 +89,9 @@ std::string FontRegistry::findFile(const std::string& file) {
     return "";
 }
 
-void FontRegistry::warnOnce(const std::string& key, const std::string& message) {
+void FontRegistry::warnOnce(const std::string& key, const std::string& message, LogLevel level) {
     if (!warned_.insert(key).second) return;
-    log(LogLevel::Warning, "engine", "%s", message.c_str());
+    log(level, "engine", "%s", message.c_str());
 }
 
 std::string FontRegistry::familyPath(const std::string& family) {
@@ -120,8 +120,9 @@ std::string FontRegistry::resolve(const std::string& name) {
         // The game names fonts by files it shipped; the face it meant is the family so named.
         const std::string stem = stemOf(trimmed);
         if (std::string path = familyPath(stem); !path.empty()) {
+            // Expected for every font the game names by its original file: said once, not warned.
             warnOnce("name:" + name, "FontRegistry: font file '" + name + "' not found; using family '" + stem +
-                                         "' (" + fileForFamily(stem) + ")");
+                                         "' (" + fileForFamily(stem) + ")", LogLevel::Info);
             return path;
         }
         reason = "font file '" + name + "' not found";

@@ -34,6 +34,8 @@
 #include <set>
 #include <string>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 class FontRegistry {
@@ -72,8 +74,8 @@ private:
     std::string familyPath(const std::string& family);
     /// The full path of a file name through FileUtils (as given, then under "fonts/"), or "".
     static std::string findFile(const std::string& file);
-    /// Writes a warning the first time key is seen.
-    void warnOnce(const std::string& key, const std::string& message);
+    /// Writes the message (a warning unless told otherwise) the first time key is seen.
+    void warnOnce(const std::string& key, const std::string& message, LogLevel level = LogLevel::Warning);
     static std::string normalise(const std::string& family);
 
     std::map<std::string, std::string> families_;  // normalised family → file
