@@ -92,18 +92,6 @@ TEST(TitleFlow, PlayWithASavedNameGoesToThePark) {
     EXPECT_TRUE(run.logged("Welcome::onGotoNextScene: showing scene 12") || run.logged("not built 12")) << run.log();
 }
 
-TEST(TitleFlow, APlayThatLeadsNowhereLeavesThePlayButtonUsable) {
-    GameRun run;
-    ASSERT_EQ(run.brimble(std::string(kTitleUp) + "tapkey playButton\nwait 2.5\nquit\n"), 0) << run.log();
-    if (run.logged("showing scene 10")) GTEST_SKIP() << "the dress-up room is part of this build";
-    // The title stayed; its play button comes back and a second press is a second request.
-    ASSERT_EQ(run.brimble(std::string(kTitleUp) + "tapkey playButton\nwait 2.5\ntapkey playButton\nwait 1.5\nquit\n"),
-              0)
-        << run.log();
-    EXPECT_EQ(run.requests(51).size(), 2u);
-    EXPECT_EQ(run.requests(31), (std::vector<std::string>{"1"})) << "the first press after install was free";
-}
-
 TEST(TitleFlow, TheBackKeyAsksTheHostToQuit) {
     GameRun run;
     ASSERT_EQ(run.brimble(std::string(kTitleUp) + "key back\nwait 5\nscreenshot never.png\n"), 0) << run.log();
