@@ -546,6 +546,10 @@ protected:
     engine::ProgressTimer* freeToolBar = nullptr;     ///< its time bar
 
 private:
+    /// The score pop-up of both kinds: text in the score font rises and fades from point (world
+    /// coordinates), with the shine and the sparks after its first step. Nothing without a scene
+    /// file.
+    void flyScoreText(const std::string& text, engine::Vec2 point);
     /// Standard placement of a dialog's layer: anchor at its centre (counted for position), scale
     /// TO_SCALE_HEIGHT, at the window centre.
     static void placeStandard(engine::Node* layer);

@@ -235,42 +235,17 @@ void PBase::addFractonLableWithBonus(int points, engine::Vec2 point) {
     addFractionLableBonus(clampInt(2 * int64_t{points} * (c - 1)), clampInt(2 * int64_t{points}), point);
 }
 
-void PBase::onPlayShowScoreAni(int points, engine::Vec2 point) {
-    if (!sceneJson) return;
-    const engine::Vec2 p = sceneJson->convertToNodeSpace(point);
-    engine::LabelBMFont* label = engine::LabelBMFont::create("+" + std::to_string(points), kScoreFont);
-    label->setPosition(p);
-    label->setOpacity(0);
-    label->setScale(0.01f);
-    sceneJson->addChild(label, kFlyingZOrder);
-    label->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::FadeIn::create(kPopStep), engine::MoveBy::create(kPopStep, {0.f, kPopRise}),
-                                engine::ScaleTo::create(kPopStep, 1.f)}),
-         engine::Spawn::create({engine::FadeOut::create(kPopStep), engine::MoveBy::create(kPopStep, {0.f, kPopRise})}),
-         engine::Hide::create(), engine::RemoveSelf::create()}));
-
-    engine::Node* carrier = engine::Node::create();
-    carrier->setContentSize(label->getContentSize());
-    carrier->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    carrier->setPosition(p);
-    sceneJson->addChild(carrier, kFlyingZOrder);
-    engine::WeakRef<engine::Node> weak(carrier);
-    carrier->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(kPopStep, {0.f, kPopRise}), call([this, weak] {
-             if (engine::Node* c = weak.get()) addLabelBMFontEffect(c);
-         }),
-         call([this, weak] {
-             if (engine::Node* c = weak.get()) onCreatEffectIntoLabel(c);
-         }),
-         engine::MoveBy::create(kPopStep, {0.f, kPopRise}), engine::RemoveSelf::create()}));
-}
+void PBase::onPlayShowScoreAni(int points, engine::Vec2 point) { flyScoreText("+" + std::to_string(points), point); }
 
 void PBase::onPlayShowScoreAniBonus(int total, int unit, engine::Vec2 point) {
+    const int times = unit != 0 ? total / unit : 0;
+    flyScoreText(std::to_string(unit) + "*" + std::to_string(times), point);
+}
+
+void PBase::flyScoreText(const std::string& text, engine::Vec2 point) {
     if (!sceneJson) return;
     const engine::Vec2 p = sceneJson->convertToNodeSpace(point);
-    const int times = unit != 0 ? total / unit : 0;
-    engine::LabelBMFont* label =
-        engine::LabelBMFont::create(std::to_string(unit) + "*" + std::to_string(times), kScoreFont);
+    engine::LabelBMFont* label = engine::LabelBMFont::create(text, kScoreFont);
     label->setPosition(p);
     label->setOpacity(0);
     label->setScale(0.01f);
@@ -281,6 +256,8 @@ void PBase::onPlayShowScoreAniBonus(int total, int unit, engine::Vec2 point) {
          engine::Spawn::create({engine::FadeOut::create(kPopStep), engine::MoveBy::create(kPopStep, {0.f, kPopRise})}),
          engine::Hide::create(), engine::RemoveSelf::create()}));
 
+    // The shine and the sparks start from an invisible carrier of the label's size that rises
+    // beside it, once the label is fully shown.
     engine::Node* carrier = engine::Node::create();
     carrier->setContentSize(label->getContentSize());
     carrier->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

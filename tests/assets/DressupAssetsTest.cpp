@@ -14,23 +14,24 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
-#include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "assets/AssetFiles.h"
+#include "assets/SceneFile.h"
 #include "engine/base/Ref.h"
 #include "engine/textures/Image.h"
 
+using assettest::asset;
+using assettest::assetExists;
+using assettest::registers;
+using assettest::SceneFile;
+using assettest::Widget;
 using engine::makeRef;
 
 namespace {
-
-std::string asset(const std::string& rel) { return std::string(BRIMBLE_ASSETS_DIR) + "/" + rel; }
-
-bool fileExists(const std::string& rel) { return std::ifstream(asset(rel)).good(); }
 
 /// "animal" and 3 make "animal003", as the room builds its keys.
 std::string key3(const std::string& prefix, int n) {
@@ -38,70 +39,6 @@ std::string key3(const std::string& prefix, int n) {
     std::snprintf(digits, sizeof digits, "%03d", n);
     return prefix + digits;
 }
-
-/// One registered node: its kind, options and the widget itself (for its children).
-struct Widget {
-    std::string kind;
-    const rapidjson::Value* widget = nullptr;
-    const rapidjson::Value& options() const { return (*widget)["options"]; }
-    std::string picture() const {
-        const auto& o = options();
-        return o.HasMember("fileNameData") ? o["fileNameData"]["path"].GetString() : "";
-    }
-    bool visible() const { return !options().HasMember("visible") || options()["visible"].GetBool(); }
-    float number(const char* key, float fallback = 0.f) const {
-        return options().HasMember(key) ? options()[key].GetFloat() : fallback;
-    }
-    std::vector<const rapidjson::Value*> children() const {
-        std::vector<const rapidjson::Value*> out;
-        if (widget->HasMember("children"))
-            for (const auto& c : (*widget)["children"].GetArray()) out.push_back(&c);
-        return out;
-    }
-};
-
-/// A scene file's registry as the loader builds it: every named widget of a known kind below the
-/// root, depth first, the first of equal names kept (a widget of another kind is skipped with its
-/// subtree).
-class SceneFile {
-public:
-    explicit SceneFile(const std::string& rel) {
-        std::ifstream in(asset(rel), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        doc_.Parse(text.str().c_str());
-        if (doc_.HasParseError() || !doc_.IsObject() || !doc_.HasMember("widgetTree")) return;
-        root_ = Widget{doc_["widgetTree"]["classname"].GetString(), &doc_["widgetTree"]};
-        walk(doc_["widgetTree"], true);
-    }
-    bool loaded() const { return root_.widget != nullptr; }
-    const Widget& root() const { return root_; }
-    const Widget* find(const std::string& key) const {
-        auto it = nodes_.find(key);
-        return it == nodes_.end() ? nullptr : &it->second;
-    }
-    /// Where a child of the root stands in the layer: the root's middle plus its x, y.
-    void placeInRoot(const Widget& w, float& x, float& y) const {
-        x = root_.number("width") / 2 + w.number("x");
-        y = root_.number("height") / 2 + w.number("y");
-    }
-
-private:
-    void walk(const rapidjson::Value& w, bool isRoot) {
-        static const std::set<std::string> known = {"Panel", "ImageView", "Button", "Label", "YolSpineView",
-                                                    "LabelBMFont", "ScrollView", "ListView", "PageView"};
-        const std::string kind = w["classname"].GetString();
-        if (!known.count(kind)) return;
-        const rapidjson::Value& options = w["options"];
-        if (!isRoot && options.HasMember("name")) nodes_.emplace(options["name"].GetString(), Widget{kind, &w});
-        if (w.HasMember("children"))
-            for (const auto& c : w["children"].GetArray()) walk(c, false);
-    }
-
-    rapidjson::Document doc_;
-    Widget root_;
-    std::map<std::string, Widget> nodes_;
-};
 
 const std::set<std::string> kAny = {};
 const std::set<std::string> kSprite = {"ImageView", "Button"};
@@ -136,13 +73,7 @@ TEST(DressupAssets, SceneFilesRegisterEveryNodeTheRoomLooksUp) {
         SCOPED_TRACE(needs.file);
         SceneFile file(needs.file);
         ASSERT_TRUE(file.loaded()) << "not a scene file";
-        for (const auto& [key, kinds] : needs.lookups) {
-            const Widget* w = file.find(key);
-            ASSERT_NE(w, nullptr) << key << " is not registered";
-            if (!kinds.empty()) {
-                EXPECT_TRUE(kinds.count(w->kind)) << key << " is a " << w->kind;
-            }
-        }
+        for (const auto& [key, kinds] : needs.lookups) EXPECT_TRUE(registers(file, key, kinds));
     }
 }
 
@@ -169,7 +100,7 @@ TEST(DressupAssets, RoomStartsAsTheRoomExpectsAndKeepsThePetOnTheCanvas) {
         const std::string face = tab->picture();
         const std::string name = face.substr(face.rfind('/') + 1);
         EXPECT_EQ(name.find('_'), std::string::npos) << face;
-        EXPECT_TRUE(fileExists(face.substr(0, face.size() - 4) + "_choose.png")) << face;
+        EXPECT_TRUE(assetExists(face.substr(0, face.size() - 4) + "_choose.png")) << face;
     }
 
     // The list template: at least 26 item frames; the worn item's frame exists beside them.
@@ -180,8 +111,8 @@ TEST(DressupAssets, RoomStartsAsTheRoomExpectsAndKeepsThePetOnTheCanvas) {
         frames += std::string((*child)["classname"].GetString()) == "ImageView" &&
                   std::string((*child)["options"]["fileNameData"]["path"].GetString()) == "game/choosePage/frame002_01.png";
     EXPECT_GE(frames, 26);
-    EXPECT_TRUE(fileExists("game/choosePage/frame002_01_choose.png"));
-    EXPECT_TRUE(fileExists("game/choosePage/frame002_01_press.png"));
+    EXPECT_TRUE(assetExists("game/choosePage/frame002_01_choose.png"));
+    EXPECT_TRUE(assetExists("game/choosePage/frame002_01_press.png"));
 
     // The bubbles go to "bubble" + k for k from 1 to the number of the bubble layer's children.
     const Widget* points = room.find("bubblePointLayer");

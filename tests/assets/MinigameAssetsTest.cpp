@@ -16,79 +16,20 @@
 #include <rapidjson/document.h>
 
 #include <cmath>
-#include <fstream>
-#include <map>
+#include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "assets/AssetFiles.h"
+#include "assets/SceneFile.h"
+
+using assettest::number;
+using assettest::registers;
+using assettest::SceneFile;
+using assettest::Widget;
+
 namespace {
-
-std::string asset(const std::string& rel) { return std::string(BRIMBLE_ASSETS_DIR) + "/" + rel; }
-
-bool exists(const std::string& rel) { return std::ifstream(asset(rel)).good(); }
-
-/// One registered node: its kind, options, and the names of the registered nodes above it.
-struct Widget {
-    std::string kind;
-    const rapidjson::Value* options = nullptr;
-    std::vector<std::string> ancestors;
-};
-
-/// A scene file's registry as the loader builds it: every named widget of a known kind below the
-/// root, depth first (a widget of another kind is skipped with its subtree; the first of two
-/// equal names wins).
-class SceneFile {
-public:
-    explicit SceneFile(const std::string& rel) {
-        std::ifstream in(asset(rel), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        doc_.Parse(text.str().c_str());
-        if (doc_.HasParseError() || !doc_.IsObject() || !doc_.HasMember("widgetTree")) return;
-        root_ = &doc_["widgetTree"];
-        walk(*root_, true, {});
-    }
-    bool loaded() const { return root_ != nullptr; }
-    const std::map<std::string, Widget>& nodes() const { return nodes_; }
-    const Widget* find(const std::string& key) const {
-        auto it = nodes_.find(key);
-        return it == nodes_.end() ? nullptr : &it->second;
-    }
-    /// The root's direct children.
-    std::vector<const rapidjson::Value*> rootChildren() const {
-        std::vector<const rapidjson::Value*> out;
-        if (root_ && root_->HasMember("children"))
-            for (const auto& c : (*root_)["children"].GetArray()) out.push_back(&c);
-        return out;
-    }
-
-private:
-    void walk(const rapidjson::Value& w, bool isRoot, std::vector<std::string> above) {
-        static const std::set<std::string> known = {"Panel", "ImageView", "Button", "Label", "YolSpineView",
-                                                    "LabelBMFont", "ScrollView", "ListView", "PageView"};
-        const std::string kind = w["classname"].GetString();
-        if (!known.count(kind)) return;
-        const rapidjson::Value& options = w["options"];
-        if (!isRoot && options.HasMember("name")) {
-            const std::string name = options["name"].GetString();
-            nodes_.emplace(name, Widget{kind, &options, above});
-            above.push_back(name);
-        }
-        if (w.HasMember("children"))
-            for (const auto& c : w["children"].GetArray()) walk(c, false, above);
-    }
-
-    rapidjson::Document doc_;
-    const rapidjson::Value* root_ = nullptr;
-    std::map<std::string, Widget> nodes_;
-};
-
-float number(const rapidjson::Value& options, const char* key, float fallback) {
-    return options.HasMember(key) ? options[key].GetFloat() : fallback;
-}
-bool visible(const Widget& w) { return !w.options->HasMember("visible") || (*w.options)["visible"].GetBool(); }
 
 // What a lookup accepts: getSubSpriteByKey takes a framework sprite (an ImageView or a Button),
 // getSubLabelByKey a TTF label, a Button is needed where its scale effect is played; "any" is
@@ -144,14 +85,7 @@ TEST(MinigameAssets, SceneFilesRegisterEveryNodeTheBaseLooksUp) {
         SCOPED_TRACE(needs.file);
         SceneFile file(needs.file);
         ASSERT_TRUE(file.loaded()) << "not a scene file";
-        for (const Lookup& lookup : needs.lookups) {
-            SCOPED_TRACE(lookup.key);
-            const Widget* w = file.find(lookup.key);
-            ASSERT_NE(w, nullptr) << "not registered";
-            if (!lookup.kinds.empty()) {
-                EXPECT_TRUE(lookup.kinds.count(w->kind)) << "is a " << w->kind;
-            }
-        }
+        for (const Lookup& lookup : needs.lookups) EXPECT_TRUE(registers(file, lookup.key, lookup.kinds));
     }
 }
 
@@ -163,23 +97,23 @@ TEST(MinigameAssets, ShownOnlyByTheBaseStartsHiddenAndTheStructureHolds) {
     // labels as they arrive; before that they must not show.
     for (const auto& [key, w] : start.nodes()) {
         if (key.rfind("description", 0) == 0) {
-            EXPECT_FALSE(visible(w)) << key;
+            EXPECT_FALSE(w.visible()) << key;
         }
     }
     int rows = 0;
     for (const auto& [key, w] : results.nodes()) {
         if (key.rfind("layer", 0) == 0 || key.rfind("rank", 0) == 0 || key.rfind("name", 0) == 0 ||
             (key.rfind("score", 0) == 0 && key.size() == 8)) {
-            EXPECT_FALSE(visible(w)) << key;
+            EXPECT_FALSE(w.visible()) << key;
             ++rows;
         }
     }
     EXPECT_EQ(rows, 36);
-    EXPECT_FALSE(visible(*results.find("new")));
-    EXPECT_FALSE(visible(*results.find("record")));
+    EXPECT_FALSE(results.find("new")->visible());
+    EXPECT_FALSE(results.find("record")->visible());
     // The star marks are placed along the content width of "layer" in its own space.
     const Widget* scale = top.find("layer");
-    EXPECT_GT(number(*scale->options, "width", 0), 100.f);
+    EXPECT_GT(scale->number("width"), 100.f);
     for (const char* star : {"star_1", "star_2", "star_3"}) {
         const auto& above = top.find(star)->ancestors;
         EXPECT_TRUE(!above.empty() && above.back() == "layer") << star << " is not on the star scale";
@@ -190,20 +124,12 @@ TEST(MinigameAssets, ShownOnlyByTheBaseStartsHiddenAndTheStructureHolds) {
     const auto& yesAbove = coins.find("yes")->ancestors;
     EXPECT_TRUE(!yesAbove.empty() && yesAbove.back() == "frame");
     // The power-up picture names "tool009", which the game swaps for its own number.
-    const std::string items = (*tool.find("items")->options)["fileNameData"]["path"].GetString();
+    const std::string items = tool.find("items")->options()["fileNameData"]["path"].GetString();
     EXPECT_NE(items.find("tool009"), std::string::npos) << items;
 }
 
 TEST(MinigameAssets, DialogsKeepTheirPicturesOnTheCanvas) {
     // Pictures are read for their size from the PNG header.
-    auto pngSize = [](const std::string& rel, int& w, int& h) {
-        std::ifstream in(asset(rel), std::ios::binary);
-        unsigned char head[24] = {};
-        in.read(reinterpret_cast<char*>(head), sizeof head);
-        w = (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
-        h = (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23];
-        return in.good();
-    };
     // lift: the results rise by 95 points once the stars are shown; their rows only show then.
     struct Dialog {
         const char* file;
@@ -217,15 +143,12 @@ TEST(MinigameAssets, DialogsKeepTheirPicturesOnTheCanvas) {
         SceneFile file(d.file);
         ASSERT_TRUE(file.loaded());
         int checked = 0;
-        for (const rapidjson::Value* child : file.rootChildren()) {
-            const rapidjson::Value& o = (*child)["options"];
-            const char* image = o.HasMember("fileNameData") ? "fileNameData" : o.HasMember("normalData") ? "normalData" : nullptr;
-            if (!image || std::string((*child)["classname"].GetString()) == "LabelBMFont") continue;
-            const std::string path = o[image]["path"].GetString();
-            const std::string name = o.HasMember("name") ? o["name"].GetString() : path;
+        for (const assettest::PlacedPicture& picture : file.rootPictures()) {
+            const rapidjson::Value& o = *picture.options;
+            const std::string name = o.HasMember("name") ? o["name"].GetString() : picture.path;
             SCOPED_TRACE(name);
             int w = 0, h = 0;
-            ASSERT_TRUE(pngSize(path, w, h));
+            ASSERT_TRUE(assettest::pngSize(picture.path, w, h));
             const float sx = std::fabs(number(o, "scaleX", 1)), sy = std::fabs(number(o, "scaleY", 1));
             const float x = number(o, "x", 0), y = number(o, "y", 0) + d.lift;
             const bool hidden = o.HasMember("visible") && !o["visible"].GetBool();
@@ -245,9 +168,9 @@ TEST(MinigameAssets, PicturesDerivedFromTheGameNumberExist) {
         std::snprintf(n, sizeof n, "%03d", g);
         for (const std::string& rel : {"game/help/course" + std::string(n) + ".png", "game/help/npc" + std::string(n) + ".png",
                                        "game/common/popup/tool" + std::string(n) + ".png"})
-            EXPECT_TRUE(exists(rel)) << rel;
+            EXPECT_TRUE(assettest::assetExists(rel)) << rel;
     }
-    EXPECT_TRUE(exists("game/common/popup/tool009.png"));
+    EXPECT_TRUE(assettest::assetExists("game/common/popup/tool009.png"));
 }
 
 }  // namespace

@@ -9,21 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/base/Ref.h"
+#include "assets/AssetFiles.h"
 #include "engine/math/Rect.h"
 #include "skeleton/Animation.h"
 #include "skeleton/Atlas.h"
-#include "skeleton/RegionAttachment.h"
 #include "skeleton/Skeleton.h"
-#include "skeleton/SkeletonJson.h"
 
-using engine::makeRef;
-using engine::Ref;
+using assettest::SkeletonFiles;
 
 namespace {
 
@@ -49,82 +44,25 @@ const std::vector<MapSkeleton> kMapSkeletons = {
     {"game/skeleton/waterbox/water2", {"aniWater2"}},       // water2_1, water2_2
 };
 
-std::string asset(const std::string& rel) { return std::string(BRIMBLE_ASSETS_DIR) + "/" + rel; }
-
-/// Warnings and errors logged while alive.
-class Complaints {
-public:
-    Complaints() {
-        previous_ = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& text) {
-            if (level < engine::LogLevel::Warning) return;
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_ += tag + ": " + text + "\n";
-        });
-    }
-    ~Complaints() { engine::setLogSink(previous_); }
-    std::string lines() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::string lines_;
-    engine::LogSink previous_;
-};
-
-/// What is on screen after posing sk at time t of a: for each slot whether it shows a picture
-/// and, when it does, its opacity and its bone's world transform.
-std::vector<float> poseAt(skeleton::Skeleton& sk, const skeleton::Animation& a, float t) {
-    sk.setToSetupPose();
-    a.apply(sk, t, 1.f, true);
-    sk.updateWorldTransform();
-    std::vector<float> out;
-    for (const skeleton::Slot& s : sk.slots()) {
-        const skeleton::Bone& b = s.bone();
-        if (s.attachment() && s.color.a > 0.f)
-            out.insert(out.end(), {1.f, s.color.a, b.a(), b.b(), b.c(), b.d(), b.worldX(), b.worldY()});
-        else
-            out.insert(out.end(), 8, 0.f);
-    }
-    return out;
-}
-
 TEST(ParkMapAssets, EachMapSkeletonLoadsAndLoopsWhatTheParkPlays) {
     for (const MapSkeleton& m : kMapSkeletons) {
         SCOPED_TRACE(m.path);
-        Complaints complaints;
-        Ref<skeleton::Atlas> atlas = skeleton::Atlas::createFromFile(asset(m.path + ".atlas"));
-        ASSERT_TRUE(atlas) << "atlas does not load";
-        Ref<skeleton::SkeletonData> data = skeleton::SkeletonJson(atlas.get()).readFile(asset(m.path + ".json"));
-        ASSERT_TRUE(data) << "skeleton does not load";
-        EXPECT_EQ(complaints.lines(), "") << "the readers skipped something";
-        ASSERT_EQ(atlas->pageCount(), 1u);
-        const skeleton::AtlasPage& page = atlas->page(0);
+        const SkeletonFiles files = assettest::loadSkeleton(m.path);
+        ASSERT_TRUE(files.atlas) << "atlas does not load";
+        ASSERT_TRUE(files.data) << "skeleton does not load";
+        EXPECT_EQ(files.complaints, "") << "the readers skipped something";
+        ASSERT_EQ(files.atlas->pageCount(), 1u);
 
         // Every picture any slot can show lies on the page.
-        for (const auto& skin : data->skins())
-            for (const skeleton::SlotData& slot : data->slots())
-                for (const auto& [name, attachment] : skin->attachments(slot.index)) {
-                    ASSERT_EQ(attachment->type(), skeleton::AttachmentType::Region) << slot.name;
-                    const skeleton::AtlasRegion* region =
-                        static_cast<skeleton::RegionAttachment*>(attachment.get())->region();
-                    ASSERT_NE(region, nullptr) << slot.name << ": " << name << " is not in the atlas";
-                    EXPECT_LE(region->x + region->width, page.width);
-                    EXPECT_LE(region->y + region->height, page.height);
-                }
+        assettest::expectRegionsOnPage(*files.data, files.atlas->page(0));
 
-        skeleton::Skeleton sk(data.get());
+        // The end of each animation shows what its start shows, so the loop never jumps.
+        skeleton::Skeleton sk(files.data.get());
         for (const std::string& name : m.animations) {
-            SCOPED_TRACE("animation " + name);
-            const skeleton::Animation* a = data->findAnimation(name);
-            ASSERT_NE(a, nullptr) << "missing";
-            ASSERT_GT(a->duration(), 0.5f);
-            // The end shows what the start shows, so the loop never jumps.
-            const std::vector<float> first = poseAt(sk, *a, 0.f), last = poseAt(sk, *a, a->duration());
-            ASSERT_EQ(first.size(), last.size());
-            for (size_t i = 0; i < first.size(); ++i)
-                EXPECT_NEAR(first[i], last[i], 0.01f) << "slot " << sk.slots()[i / 8].data().name;
+            const skeleton::Animation* a = files.data->findAnimation(name);
+            ASSERT_NE(a, nullptr) << "animation " << name << " missing";
+            ASSERT_GT(a->duration(), 0.5f) << "animation " << name;
+            assettest::expectSeamless(sk, *a);
         }
 
         // It stands on its origin: the pictures rise above it, centred on it, and reach at most a

@@ -8,21 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "assets/AssetFiles.h"
 #include "engine/base/Ref.h"
 #include "engine/textures/Image.h"
 #include "skeleton/Animation.h"
 #include "skeleton/Atlas.h"
 #include "skeleton/RegionAttachment.h"
 #include "skeleton/Skeleton.h"
-#include "skeleton/SkeletonJson.h"
 
+using assettest::SkeletonFiles;
 using engine::makeRef;
-using engine::Ref;
 
 namespace {
 
@@ -66,42 +64,8 @@ std::vector<Depth> depths() {
     return d;
 }
 
-std::string asset(const std::string& rel) { return std::string(BRIMBLE_ASSETS_DIR) + "/" + rel; }
-
-/// Warnings and errors logged while alive.
-class Complaints {
-public:
-    Complaints() {
-        previous_ = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& text) {
-            if (level < engine::LogLevel::Warning) return;
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_ += tag + ": " + text + "\n";
-        });
-    }
-    ~Complaints() { engine::setLogSink(previous_); }
-    std::string lines() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::string lines_;
-    engine::LogSink previous_;
-};
-
-struct Pet {
-    Ref<skeleton::Atlas> atlas;
-    Ref<skeleton::SkeletonData> data;
-};
-
-Pet load(const std::string& name) {
-    Pet pet;
-    const std::string base = asset("game/skeleton/pet/" + name);
-    pet.atlas = skeleton::Atlas::createFromFile(base + ".atlas");
-    if (pet.atlas) pet.data = skeleton::SkeletonJson(pet.atlas.get()).readFile(base + ".json");
-    return pet;
-}
+/// A pet's skeleton, read as the pet model reads it.
+SkeletonFiles load(const std::string& name) { return assettest::loadSkeleton("game/skeleton/pet/" + name); }
 
 /// The setup attachment of a slot as a region, or null.
 const skeleton::RegionAttachment* setupRegion(const skeleton::Skeleton& sk, const skeleton::SlotData& slot) {
@@ -132,10 +96,9 @@ void expectNear(const std::vector<float>& a, const std::vector<float>& b, const 
 TEST(PetSkeletons, EveryPetCanBeDressedAndPlaysItsIdle) {
     for (const char* name : kPets) {
         SCOPED_TRACE(name);
-        Complaints complaints;
-        Pet pet = load(name);
+        const SkeletonFiles pet = load(name);
         ASSERT_TRUE(pet.atlas && pet.data) << "does not load";
-        EXPECT_EQ(complaints.lines(), "");
+        EXPECT_EQ(pet.complaints, "");
         ASSERT_EQ(pet.atlas->pageCount(), 1u);
         auto page = makeRef<engine::Image>();
         ASSERT_TRUE(page->initWithFile(pet.atlas->page(0).path));
@@ -198,7 +161,7 @@ TEST(PetSkeletons, OnePieceFitsEveryPet) {
     std::vector<std::vector<float>> first;
     for (const char* name : kPets) {
         SCOPED_TRACE(name);
-        Pet pet = load(name);
+        const SkeletonFiles pet = load(name);
         ASSERT_TRUE(pet.data);
         auto sk = makeRef<skeleton::Skeleton>(pet.data.get());
         sk->updateWorldTransform();

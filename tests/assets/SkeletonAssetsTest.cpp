@@ -9,11 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "assets/AssetFiles.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/math/Vec2.h"
@@ -21,9 +20,7 @@
 #include "engine/textures/Image.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/Atlas.h"
-#include "skeleton/RegionAttachment.h"
 #include "skeleton/Skeleton.h"
-#include "skeleton/SkeletonJson.h"
 #include "skeleton/SkeletonNode.h"
 #include "support/Stage.h"
 
@@ -44,43 +41,17 @@ const std::vector<Shipped> kShipped = {
     {"game/skeleton/end/star", {"aniIdle"}},          // one per star earned, once each
 };
 
-std::string asset(const std::string& rel) { return std::string(BRIMBLE_ASSETS_DIR) + "/" + rel; }
-
-/// Warnings and errors logged while alive.
-class Complaints {
-public:
-    Complaints() {
-        previous_ = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& text) {
-            if (level < engine::LogLevel::Warning) return;
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_ += tag + ": " + text + "\n";
-        });
-    }
-    ~Complaints() { engine::setLogSink(previous_); }
-    std::string lines() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::string lines_;
-    engine::LogSink previous_;
-};
-
 TEST(SkeletonAssets, EveryShippedSkeletonLoadsAndPlaysItsAnimations) {
     for (const Shipped& shipped : kShipped) {
         SCOPED_TRACE(shipped.path);
-        Complaints complaints;
-        Ref<skeleton::Atlas> atlas = skeleton::Atlas::createFromFile(asset(shipped.path + ".atlas"));
-        ASSERT_TRUE(atlas) << "atlas does not load";
-        Ref<skeleton::SkeletonData> data = skeleton::SkeletonJson(atlas.get()).readFile(asset(shipped.path + ".json"));
-        ASSERT_TRUE(data) << "skeleton does not load";
-        EXPECT_EQ(complaints.lines(), "") << "the readers skipped something";
+        const assettest::SkeletonFiles files = assettest::loadSkeleton(shipped.path);
+        ASSERT_TRUE(files.atlas) << "atlas does not load";
+        ASSERT_TRUE(files.data) << "skeleton does not load";
+        EXPECT_EQ(files.complaints, "") << "the readers skipped something";
 
         // One page, whose image decodes at the size the atlas states.
-        ASSERT_EQ(atlas->pageCount(), 1u);
-        const skeleton::AtlasPage& page = atlas->page(0);
+        ASSERT_EQ(files.atlas->pageCount(), 1u);
+        const skeleton::AtlasPage& page = files.atlas->page(0);
         auto image = makeRef<engine::Image>();
         ASSERT_TRUE(image->initWithFile(page.path)) << page.path << " does not decode";
         EXPECT_EQ(image->getWidth(), page.width);
@@ -89,40 +60,24 @@ TEST(SkeletonAssets, EveryShippedSkeletonLoadsAndPlaysItsAnimations) {
         EXPECT_LE(page.height, 1024);
 
         // Every attachment of every skin shows a region that lies on the page.
-        ASSERT_FALSE(data->slots().empty());
-        size_t attachments = 0;
-        for (const auto& skin : data->skins()) {
-            for (const skeleton::SlotData& slot : data->slots()) {
-                for (const auto& [name, attachment] : skin->attachments(slot.index)) {
-                    SCOPED_TRACE("slot " + slot.name + ", attachment " + name);
-                    ++attachments;
-                    ASSERT_EQ(attachment->type(), skeleton::AttachmentType::Region);
-                    const skeleton::AtlasRegion* region =
-                        static_cast<skeleton::RegionAttachment*>(attachment.get())->region();
-                    ASSERT_NE(region, nullptr) << "no region in the atlas";
-                    EXPECT_GE(region->x, 0);
-                    EXPECT_GE(region->y, 0);
-                    EXPECT_LE(region->x + region->width, page.width);
-                    EXPECT_LE(region->y + region->height, page.height);
-                }
-            }
-        }
-        EXPECT_GT(attachments, 0u);
+        ASSERT_FALSE(files.data->slots().empty());
+        EXPECT_GT(assettest::expectRegionsOnPage(*files.data, page), 0u);
         // A slot's setup attachment is one it has.
-        auto sk = makeRef<skeleton::Skeleton>(data.get());
-        for (const skeleton::SlotData& slot : data->slots()) {
-            if (!slot.attachmentName.empty())
+        auto sk = makeRef<skeleton::Skeleton>(files.data.get());
+        for (const skeleton::SlotData& slot : files.data->slots()) {
+            if (!slot.attachmentName.empty()) {
                 EXPECT_NE(sk->getAttachment(slot.index, slot.attachmentName), nullptr) << slot.name;
+            }
         }
 
         // Each animation lasts and completes at its end, not before.
         for (const std::string& name : shipped.animations) {
             SCOPED_TRACE("animation " + name);
-            const skeleton::Animation* animation = data->findAnimation(name);
+            const skeleton::Animation* animation = files.data->findAnimation(name);
             ASSERT_NE(animation, nullptr) << "missing";
             const float duration = animation->duration();
             EXPECT_GT(duration, 0.f);
-            auto state = makeRef<skeleton::AnimationState>(data.get());
+            auto state = makeRef<skeleton::AnimationState>(files.data.get());
             int completed = 0;
             state->setListener([&](const skeleton::TrackEvent& e) {
                 if (e.type == skeleton::TrackEventType::Complete) ++completed;

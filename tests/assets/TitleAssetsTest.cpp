@@ -8,26 +8,28 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "assets/AssetFiles.h"
+#include "assets/Complaints.h"
+#include "assets/SceneFile.h"
 #include "engine/base/Dictionary.h"
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/io/PlistReader.h"
 #include "engine/textures/Image.h"
 #include "skeleton/Animation.h"
-#include "skeleton/Atlas.h"
 #include "skeleton/Attachment.h"
 #include "skeleton/RegionAttachment.h"
 #include "skeleton/Skeleton.h"
-#include "skeleton/SkeletonJson.h"
 
+using assettest::asset;
+using assettest::Complaints;
+using assettest::SceneFile;
+using assettest::Widget;
 using engine::makeRef;
 using engine::Ref;
 
@@ -37,30 +39,6 @@ namespace {
 const char* const kGate[] = {"qiqiu", "hua", "dengxiang", "cat", "hua2", "banke", "npc"};
 constexpr int kFirstDecorationZ = 2;
 constexpr int kLastDecorationZ = 8;
-
-std::string asset(const std::string& rel) { return std::string(BRIMBLE_ASSETS_DIR) + "/" + rel; }
-
-/// Warnings and errors logged while alive.
-class Complaints {
-public:
-    Complaints() {
-        previous_ = engine::setLogSink([this](engine::LogLevel level, const std::string& tag, const std::string& text) {
-            if (level < engine::LogLevel::Warning) return;
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines_ += tag + ": " + text + "\n";
-        });
-    }
-    ~Complaints() { engine::setLogSink(previous_); }
-    std::string lines() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return lines_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::string lines_;
-    engine::LogSink previous_;
-};
 
 /// Everything a frame shows of a posed skeleton: where each slot's picture lies (its corners, in
 /// points), its colour and which picture it is.
@@ -95,18 +73,15 @@ float largestDifference(const std::vector<float>& a, const std::vector<float>& b
 TEST(TitleAssets, GateDecorationsLoopWithoutAJump) {
     for (const char* name : kGate) {
         SCOPED_TRACE(name);
-        const std::string base = asset(std::string("game/skeleton/gate/") + name);
-        Complaints complaints;
-        Ref<skeleton::Atlas> atlas = skeleton::Atlas::createFromFile(base + ".atlas");
-        ASSERT_TRUE(atlas) << "atlas does not load";
-        Ref<skeleton::SkeletonData> data = skeleton::SkeletonJson(atlas.get()).readFile(base + ".json");
-        ASSERT_TRUE(data) << "skeleton does not load";
-        EXPECT_EQ(complaints.lines(), "") << "the readers skipped something";
-        const skeleton::Animation* idle = data->findAnimation("aniIdle");
+        const assettest::SkeletonFiles files = assettest::loadSkeleton(std::string("game/skeleton/gate/") + name);
+        ASSERT_TRUE(files.atlas) << "atlas does not load";
+        ASSERT_TRUE(files.data) << "skeleton does not load";
+        EXPECT_EQ(files.complaints, "") << "the readers skipped something";
+        const skeleton::Animation* idle = files.data->findAnimation("aniIdle");
         ASSERT_NE(idle, nullptr) << "no aniIdle";
         ASSERT_GT(idle->duration(), 0.5f);
 
-        auto sk = makeRef<skeleton::Skeleton>(data.get());
+        auto sk = makeRef<skeleton::Skeleton>(files.data.get());
         const Pose start = poseAt(*sk, *idle, 0.f);
         const Pose end = poseAt(*sk, *idle, idle->duration());
         // The loop starts again where it ends: no picture jumps, changes colour or swaps.
@@ -121,57 +96,33 @@ TEST(TitleAssets, GateDecorationsLoopWithoutAJump) {
     }
 }
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-const rapidjson::Value* findWidget(const rapidjson::Value& widget, const std::string& name) {
-    const auto& options = widget["options"];
-    if (options.HasMember("name") && name == options["name"].GetString()) return &widget;
-    if (widget.HasMember("children")) {
-        for (const auto& child : widget["children"].GetArray()) {
-            if (const rapidjson::Value* found = findWidget(child, name)) return found;
-        }
-    }
-    return nullptr;
-}
-
-int zOrder(const rapidjson::Value& widget) {
-    const auto& options = widget["options"];
-    return options.HasMember("ZOrder") ? options["ZOrder"].GetInt() : 0;
-}
-
 TEST(TitleAssets, PagePicturesLieUnderTheDecorationsAndTheButtonsAbove) {
-    rapidjson::Document doc;
-    doc.Parse(readText(asset("game/json/homepage.json")).c_str());
-    ASSERT_FALSE(doc.HasParseError());
-    const rapidjson::Value& root = doc["widgetTree"];
+    SceneFile page("game/json/homepage.json");
+    ASSERT_TRUE(page.loaded());
     // The decorations go to the centre of the page's content: it must be the design canvas.
-    EXPECT_EQ(root["options"]["width"].GetDouble(), 1024.0);
-    EXPECT_EQ(root["options"]["height"].GetDouble(), 768.0);
+    EXPECT_EQ(page.root().options()["width"].GetDouble(), 1024.0);
+    EXPECT_EQ(page.root().options()["height"].GetDouble(), 768.0);
     // The two nodes the title looks up: pictures the scene wires as buttons, drawn above every
     // decoration.
     for (const char* key : {"playButton", "parents"}) {
         SCOPED_TRACE(key);
-        const rapidjson::Value* widget = findWidget(root, key);
+        const Widget* widget = page.find(key);
         ASSERT_NE(widget, nullptr) << "not in the page";
-        EXPECT_STREQ((*widget)["classname"].GetString(), "ImageView");
-        EXPECT_GT(zOrder(*widget), kLastDecorationZ);
+        EXPECT_EQ(widget->kind, "ImageView");
+        EXPECT_GT(widget->integer("ZOrder"), kLastDecorationZ);
     }
     // Every other picture is the scenery the decorations stand on.
-    for (const auto& child : root["children"].GetArray()) {
-        const std::string name = child["options"]["name"].GetString();
+    for (const rapidjson::Value* child : page.root().children()) {
+        const Widget scenery{(*child)["classname"].GetString(), child, {}};
+        const std::string name = scenery.options()["name"].GetString();
         if (name == "playButton" || name == "parents") continue;
-        EXPECT_LT(zOrder(child), kFirstDecorationZ) << name << " would cover a decoration";
+        EXPECT_LT(scenery.integer("ZOrder"), kFirstDecorationZ) << name << " would cover a decoration";
     }
     // The background fills a 16:9 screen, where the page is shown at the visible height.
-    const rapidjson::Value* bg = findWidget(root, "bg");
+    const Widget* bg = page.find("bg");
     ASSERT_NE(bg, nullptr);
     auto image = makeRef<engine::Image>();
-    ASSERT_TRUE(image->initWithFile(asset((*bg)["options"]["fileNameData"]["path"].GetString())));
+    ASSERT_TRUE(image->initWithFile(asset(bg->picture())));
     EXPECT_GE(image->getWidth(), 1363);
     EXPECT_GE(image->getHeight(), 768);
 }

@@ -12,26 +12,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "assets/AssetFiles.h"
 #include "engine/base/Ref.h"
 #include "engine/textures/Image.h"
-#include "skeleton/Atlas.h"
 #include "skeleton/RegionAttachment.h"
 #include "skeleton/Skeleton.h"
-#include "skeleton/SkeletonJson.h"
 
+using assettest::asset;
 using engine::makeRef;
-using engine::Ref;
 
 namespace {
-
-std::string asset(const std::string& rel) { return std::string(BRIMBLE_ASSETS_DIR) + "/" + rel; }
 
 std::string itemName(int n) {
     char name[8];
@@ -41,10 +37,7 @@ std::string itemName(int n) {
 
 /// slot folder → pieces (without ".png") of one catalogue table in Catalogue.cpp.
 std::map<std::string, std::vector<std::string>> catalogueRows(const std::string& table) {
-    std::ifstream in(std::string(BRIMBLE_ASSETS_DIR) + "/../src/state/Catalogue.cpp");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
+    const std::string source = assettest::readText(asset("../src/state/Catalogue.cpp"));
     std::map<std::string, std::vector<std::string>> rows;
     const size_t start = source.find(table + "[] = {");
     if (start == std::string::npos) return rows;
@@ -62,12 +55,9 @@ std::map<std::string, std::vector<std::string>> catalogueRows(const std::string&
 /// The box (width, height) of every wearable slot, from a pet's setup pose.
 std::map<std::string, std::pair<int, int>> slotBoxes() {
     std::map<std::string, std::pair<int, int>> boxes;
-    const std::string base = asset("game/skeleton/pet/monkey");
-    Ref<skeleton::Atlas> atlas = skeleton::Atlas::createFromFile(base + ".atlas");
-    if (!atlas) return boxes;
-    Ref<skeleton::SkeletonData> data = skeleton::SkeletonJson(atlas.get()).readFile(base + ".json");
-    if (!data) return boxes;
-    auto sk = makeRef<skeleton::Skeleton>(data.get());
+    const assettest::SkeletonFiles pet = assettest::loadSkeleton("game/skeleton/pet/monkey");
+    if (!pet.data) return boxes;
+    auto sk = makeRef<skeleton::Skeleton>(pet.data.get());
     for (const skeleton::Slot& slot : sk->slots()) {
         const skeleton::Attachment* a = sk->getAttachment(slot.data().index, slot.data().attachmentName);
         if (a && a->type() == skeleton::AttachmentType::Region) {

@@ -1,6 +1,5 @@
 #include "minigame/config/ConfigModelBase.h"
 
-
 #include "engine/base/Log.h"
 #include "minigame/CSVParse.h"
 
@@ -12,6 +11,29 @@ void logKept(const std::string& tableName, int row, int column, const char* name
     const std::string message = tableName + " row " + std::to_string(row) + " column " + std::to_string(column) +
                                 " (" + name + "): " + why + ", default kept";
     engine::log(engine::LogLevel::Warning, kTag, "%s: %s", "ConfigModelBase::readRow", message.c_str());
+}
+
+/// The integer and the decimal cells alike: reads the cell with read (CSVParse's strict reader
+/// for T) into member when it holds a value of at least minimum; otherwise keeps member and logs
+/// why (notNumber: what a cell the reader refuses fails to be).
+template <typename T>
+bool readCell(const CSVParse& table, int row, int column, const char* name, const std::string& tableName,
+              T minimum, T& member, bool (CSVParse::*read)(int, int, T&) const, const char* notNumber) {
+    if (!table.hasCell(row, column)) {
+        logKept(tableName, row, column, name, "missing");
+        return false;
+    }
+    T value{};
+    if (!(table.*read)(row, column, value)) {
+        logKept(tableName, row, column, name, notNumber);
+        return false;
+    }
+    if (value < minimum) {
+        logKept(tableName, row, column, name, "too small");
+        return false;
+    }
+    member = value;
+    return true;
 }
 
 }  // namespace
@@ -47,38 +69,10 @@ bool ConfigModelBase::readRow(const CSVParse& table, int row, const std::string&
 
 bool ConfigModelBase::readIntCell(const CSVParse& table, int row, int column, const char* name,
                                   const std::string& tableName, int minimum, int& member) {
-    if (!table.hasCell(row, column)) {
-        logKept(tableName, row, column, name, "missing");
-        return false;
-    }
-    int value = 0;
-    if (!table.readInt(row, column, value)) {
-        logKept(tableName, row, column, name, "not an integer");
-        return false;
-    }
-    if (value < minimum) {
-        logKept(tableName, row, column, name, "too small");
-        return false;
-    }
-    member = value;
-    return true;
+    return readCell(table, row, column, name, tableName, minimum, member, &CSVParse::readInt, "not an integer");
 }
 
 bool ConfigModelBase::readFloatCell(const CSVParse& table, int row, int column, const char* name,
                                     const std::string& tableName, float minimum, float& member) {
-    if (!table.hasCell(row, column)) {
-        logKept(tableName, row, column, name, "missing");
-        return false;
-    }
-    float value = 0.f;
-    if (!table.readFloat(row, column, value)) {
-        logKept(tableName, row, column, name, "not a number");
-        return false;
-    }
-    if (value < minimum) {
-        logKept(tableName, row, column, name, "too small");
-        return false;
-    }
-    member = value;
-    return true;
+    return readCell(table, row, column, name, tableName, minimum, member, &CSVParse::readFloat, "not a number");
 }

@@ -1,8 +1,10 @@
 #pragma once
 /// @file AppFixture.h
-/// The app layer on a Stage: a fresh settings store, the recording fake host, the shared services
-/// back at their start (bridge, sound, click guard, video counter, navigation claim, navigation
-/// fields) and the scene registry emptied, so each test registers the scenes it reaches.
+/// The app layer on the hosted game fixture (a Stage, a fresh settings store, the recording fake
+/// host, FyxUtils' state reset, the log captured at debug level), with the app's shared services
+/// also back at their start (toolbar key time, video counter, navigation claim, navigation
+/// fields, screen scale) and the scene registry emptied, so each test registers the scenes it
+/// reaches.
 
 #include <gtest/gtest.h>
 
@@ -19,19 +21,16 @@
 #include "state/GameManager.h"
 #include "support/Stage.h"
 #include "support/game/FakeHost.h"
+#include "support/game/HostedGameTest.h"
 #include "yol/toolbar/YolToolbar.h"
 
 namespace apptest {
 
-class AppTest : public ::testing::Test {
+class AppTest : public test::HostedGameTest {
 protected:
-    explicit AppTest(engine::Size frame = engine::Size(1024, 768)) : stage(frame) {}
+    explicit AppTest(engine::Size frame = engine::Size(1024, 768)) : HostedGameTest(frame) {}
 
-    void SetUp() override {
-        ASSERT_TRUE(engine::SettingsStore::shared().open(stage.dataDir() + "settings.db"));
-        FyxUtils::resetBridge();
-        FyxUtils::resetSound();
-        FyxUtils::resetClickGuard();
+    void resetSuiteState() override {
         YolToolbar::resetLastMenuKeyTime();
         Common::resetVideoCounter();
         Navigation::reset();
@@ -41,26 +40,7 @@ protected:
         gm->setNextGameType(0);
         gm->setLoadingLayerNo(1);
         updateScreenScale();
-        host.install();
         engine::setLogLevel(engine::LogLevel::Debug);  // the game's own lines are debug lines
-        previousSink = engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& m) {
-            logLines.push_back(tag + " " + m);
-        });
-    }
-
-    void TearDown() override {
-        engine::setLogSink(previousSink);
-        host.uninstall();
-        FyxUtils::resetBridge();
-        FyxUtils::resetSound();
-        engine::SettingsStore::shared().close();
-    }
-
-    /// True when some log line contains text.
-    bool logged(const std::string& text) const {
-        for (const std::string& l : logLines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
     }
 
     /// Registers a builder for id that makes an empty scene, remembering each scene it made.
@@ -83,10 +63,6 @@ protected:
         engine::Scene* scene;  // not owned
     };
 
-    test::Stage stage;
-    test::FakeHost host;
-    engine::LogSink previousSink;
-    std::vector<std::string> logLines;
     std::vector<Built> built;
 };
 

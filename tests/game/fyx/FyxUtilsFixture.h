@@ -20,6 +20,7 @@
 #include "fyx/utils/FyxUtils.h"
 #include "support/Stage.h"
 #include "support/game/FakeHost.h"
+#include "support/game/HostedGameTest.h"
 
 namespace fyxtest {
 
@@ -63,42 +64,7 @@ public:
     std::vector<Heard> heard;
 };
 
-class FyxUtilsTestBase : public ::testing::Test {
-protected:
-    explicit FyxUtilsTestBase(engine::Size framePixels = engine::Size(1024, 768)) : stage(framePixels) {}
-
-    void SetUp() override {
-        ASSERT_TRUE(engine::SettingsStore::shared().open(stage.dataDir() + "settings.db"));
-        FyxUtils::resetBridge();
-        FyxUtils::resetSound();
-        FyxUtils::resetClickGuard();
-        FyxUtils::releaseLastScreenShot();
-        host.install();
-        previousSink = engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& m) {
-            logLines.push_back(tag + " " + m);
-        });
-    }
-
-    void TearDown() override {
-        engine::setLogSink(previousSink);
-        host.uninstall();
-        FyxUtils::resetBridge();
-        FyxUtils::resetSound();
-        FyxUtils::releaseLastScreenShot();
-        engine::SettingsStore::shared().close();
-    }
-
-    /// True when some captured log line contains text.
-    bool logged(const std::string& text) const {
-        for (const std::string& l : logLines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    test::Stage stage;
-    test::FakeHost host;
-    std::vector<std::string> logLines;
-    engine::LogSink previousSink;
-};
+/// The bridge, sound and utility suites need nothing beyond the hosted game fixture.
+using FyxUtilsTestBase = test::HostedGameTest;
 
 }  // namespace fyxtest
