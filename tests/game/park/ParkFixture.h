@@ -17,6 +17,7 @@
 #include "app/Navigation.h"
 #include "app/ScreenScale.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakRef.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/nodes/Scene.h"
@@ -113,12 +114,15 @@ protected:
         if (!scene) return nullptr;
         stage.run(scene);
         park = dynamic_cast<Ground*>(scene->getChildren().front());
+        parkScene = scene;
         return park;
     }
 
     /// The running scene is still the park's.
     bool parkIsRunning() {
-        return park && stage.director().getRunningScene() == park->getParent();
+        // The park may be gone already (replaced and freed): ask through a weak reference.
+        engine::Scene* scene = parkScene.get();
+        return scene && stage.director().getRunningScene() == scene;
     }
 
     /// The world position of a node's anchor point.
@@ -164,6 +168,7 @@ protected:
     std::vector<std::string> logLines;
     std::map<int, int> builds;
     Ground* park = nullptr;
+    engine::WeakRef<engine::Scene> parkScene;
 };
 
 /// The suites that need no particular map (its rules, the daily bonus, the checks after the
