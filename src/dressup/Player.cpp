@@ -69,6 +69,9 @@ constexpr float kFrameMargin = 15.f;
 
 /// The photo: the app icon stamped in its corner, the share buttons' scale, the album folder.
 constexpr const char* kAppIcon = "appIcon.png";
+/// The stamp's width in points before the height scale: the icon picture is drawn much larger (it
+/// is the app's icon), and at its own size it would cover a big corner of the photo.
+constexpr float kAppIconSize = 96.f;
 constexpr float kAppIconInset = 20.f;
 constexpr int kAppIconZOrder = 5000;
 constexpr float kShareButtonScale = 0.7f;
@@ -963,14 +966,18 @@ void Player::takePhoto() {
 void Player::screenShot() {
     FyxUtils::hideAds();
     FyxUtils::playEffect("camera");
-    // The app's icon marks the photo in its corner.
+    // The app's icon marks the photo in its corner, kAppIconSize points wide whatever the
+    // picture's own size. Without the picture the photo is taken unmarked.
     engine::Sprite* icon = engine::Sprite::create(kAppIcon);
-    icon->setScale(TO_SCALE_HEIGHT);
-    icon->setAnchorPoint(Vec2(0.f, 0.f));
-    icon->setPosition(visibleOrigin() + Vec2(kAppIconInset, kAppIconInset));
-    addChild(icon, kAppIconZOrder);
+    if (icon) {
+        const float width = icon->getContentSize().width;
+        icon->setScale(TO_SCALE_HEIGHT * (width > 0.f ? kAppIconSize / width : 1.f));
+        icon->setAnchorPoint(Vec2(0.f, 0.f));
+        icon->setPosition(visibleOrigin() + Vec2(kAppIconInset, kAppIconInset));
+        addChild(icon, kAppIconZOrder);
+    }
     if (snapshot_) snapshot_->snapShow(this, engine::Rect(), true, true);
-    icon->removeFromParent();
+    if (icon) icon->removeFromParent();
 }
 
 bool Player::isDialogOpen() const {

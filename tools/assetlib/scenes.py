@@ -11,6 +11,7 @@ pictures step rasterises them; it also refuses to run while one of them is out o
 script. Every scene keeps what matters inside the middle 1024 columns (x 170-1193), which is all
 a 4:3 screen shows; the outer strips are scenery for 16:9 screens.
 """
+import math
 import os
 import sys
 
@@ -355,28 +356,56 @@ def explain_general(sc):
     P.bubbles(sc, [(600, 520, 20), (640, 470, 12), (250, 200, 26), (700, 120, 18)])
 
 
+def clownfish(sc):
+    """The clam game's clownfish facing right, centred on (0, 0), about 130 long: a round coral body
+    with three white bands outlined in ink, a striped tail, a big eye, a cheek and a smile (as the
+    fish of the game's own skeleton)."""
+    body = "M -44 0 C -44 -24 -20 -32 4 -32 C 30 -32 48 -18 48 0 C 48 19 30 32 4 32 C -20 32 -44 24 -44 0 Z"
+    sc.define("clownfish-body", f'<clipPath id="clownfish-body"><path d="{body}"/></clipPath>')
+    o = f'stroke="{P.INK}" stroke-linejoin="round" stroke-linecap="round"'
+    return sc.define("clownfish", (
+        '<g id="clownfish">'
+        f'<path d="M -40 0 C -52 -8 -64 -26 -78 -24 C -72 -10 -72 10 -78 24 C -64 26 -52 8 -40 0 Z" '
+        f'fill="{P.base("coral")}" {o} stroke-width="4.5"/>'
+        f'<path d="M -70 -17 C -65 -6 -65 6 -70 17" fill="none" stroke="{P.WHITE}" stroke-width="4" stroke-linecap="round"/>'
+        f'<path d="M -18 -29 C -14 -47 14 -47 21 -29 Z" fill="{P.deep("coral")}" {o} stroke-width="4"/>'
+        f'<path d="M -16 29 C -13 42 6 42 10 29 Z" fill="{P.deep("coral")}" {o} stroke-width="3.5"/>'
+        f'<path d="{body}" fill="{sc.grad("coral")}"/>'
+        f'<g clip-path="url(#clownfish-body)" fill="{P.WHITE}" stroke="{P.INK}" stroke-width="3">'
+        '<path d="M 13 -38 Q 5 0 13 38 L 24 38 Q 16 0 24 -38 Z"/>'
+        '<path d="M -15 -38 Q -23 0 -15 38 L -5 38 Q -13 0 -5 -38 Z"/>'
+        '<path d="M -42 -38 Q -50 0 -42 38 L -34 38 Q -42 0 -34 -38 Z"/></g>'
+        f'<path d="{body}" fill="none" {o} stroke-width="5"/>'
+        + P.shine(-8, -21, 13, 5, -14, 0.55) + P.eye(32, -6, 9, (1.5, 1)) +
+        f'<ellipse cx="30" cy="13" rx="5.5" ry="3.5" fill="{P.CHEEK}" opacity="0.7"/>'
+        f'<path d="M 37 9 Q 41 14 46 8" fill="none" stroke="{P.INK}" stroke-width="3" stroke-linecap="round"/></g>'))
+
+
 def explain_clams(sc):
-    """First-time help for the clam game: watch the pearl, follow the clams, tap the right one."""
+    """First-time help for the clam game: see the clownfish in its clam, follow that clam while the
+    clams swap, then tap it."""
     setting(sc, 560, seed=43)
     edge_plants(sc, 560, left=("lime", "pink"), right=("coral", "teal"))
-    sc.comment("three clams in a row; the middle one hides the pearl")
+    sc.comment("three clams in a row; the left one is open and shows the clownfish")
     for x in (400, 681, 962):
         P.shadow(sc, x, 620, 130, 18)
-    sc.use(P.clam(sc, "pink", False), 400, 610, 1.6)
+    sc.add('<g transform="translate(400 610) scale(1.6)">')
+    sc.use(P.clam(sc, "pink", True, pearl=False))
+    sc.use(clownfish(sc), 4, -62, 0.76)
+    sc.add("</g>")
     sc.use(P.clam(sc, "pink", False), 681, 610, 1.6)
     sc.use(P.clam(sc, "pink", False), 962, 610, 1.6)
-    sc.comment("the clams swap places: arrows over the top")
-    P.arrow(sc, "M 430 330 C 480 230 620 230 660 300", (662, 306), 66, hue="coral", width=18)
-    P.arrow(sc, "M 932 330 C 882 230 742 230 702 300", (700, 306), 114, hue="coral", width=18)
-    sc.comment("the pearl it is hiding, shown faintly above, and the tapping hand")
-    sc.add(f'<g opacity="0.85"><circle cx="681" cy="170" r="34" fill="{P.WHITE}" stroke="{P.INK}" '
-           f'stroke-width="5"/><circle cx="670" cy="158" r="11" fill="{P.light("sea")}"/></g>')
-    sc.use(P.sparkle(sc, "sun"), 740, 130, 0.8)
-    sc.use(P.sparkle(sc, "sun"), 620, 200, 0.6)
-    P.tap_rings(sc, 681, 520, 60)
-    sc.use(P.pointing_hand(sc), 700, 540, 1.2, rot=-18)
-    sc.use(P.fish(sc, "sun"), 260, 180, 0.8)
-    sc.use(P.fish(sc, "coral"), 1100, 160, 0.8, flip=True)
+    sc.comment("the swap: the fish's clam jumps over to the right, the right one slides back under")
+    P.arrow(sc, "M 430 300 C 520 150 820 150 910 330", (914, 338), 66, hue="coral", width=22)
+    P.arrow(sc, "M 900 690 C 800 740 560 740 470 694", (463, 690), 200, hue="teal", width=13)
+    sc.comment("tap the clam the fish went to")
+    sc.add(f'<circle cx="962" cy="530" r="130" fill="{P.WHITE}" opacity="0.3" filter="{sc.blur(10)}"/>')
+    P.tap_rings(sc, 962, 500, 56)
+    sc.use(P.pointing_hand(sc), 976, 512, 1.2, rot=-18)
+    sc.use(P.sparkle(sc, "sun"), 1090, 400, 0.9)
+    sc.use(P.sparkle(sc, "sun"), 830, 420, 0.6)
+    sc.use(P.sparkle(sc, "pink"), 320, 380, 0.7)
+    P.bubbles(sc, [(250, 200, 22), (280, 150, 14), (1130, 170, 20), (1100, 120, 12)])
 
 
 def octopus_hole(sc):
@@ -390,38 +419,59 @@ def octopus_hole(sc):
         f'<ellipse cy="2" rx="82" ry="24" fill="{P.INK}" opacity="0.85"/></g>'))
 
 
+def octopus_in_hole(sc, ident, hue, x, y, s, hole_s=1.0):
+    """An octopus standing in the hole at (x, y): clipped at the hole's middle line, the hole's
+    front rim drawn over it."""
+    n = P.n
+    half, dip = 120 * max(s, hole_s), 30 * hole_s
+    sc.define(ident, f'<clipPath id="{ident}"><path d="M {n(x - half)} 0 H {n(x + half)} V {n(y)} '
+                     f'C {n(x + half)} {n(y + dip)} {n(x - half)} {n(y + dip)} {n(x - half)} {n(y)} Z"/></clipPath>')
+    sc.add(f'<g clip-path="url(#{ident})">')
+    sc.use(P.octopus(sc, hue), x, y - 32 * s, s)
+    sc.add("</g>")
+    sc.use("hole-front", x, y, hole_s)
+
+
+def bonk(sc, x, y, r):
+    """The star burst where the hammer lands."""
+    sc.add(f'<path d="{P.star_path(x, y, r, r * 0.55, 8)}" fill="{P.light("sun")}" stroke="{P.INK}" '
+           f'stroke-width="5" stroke-linejoin="round"/>'
+           f'<path d="{P.star_path(x, y, r * 0.55, r * 0.3, 8)}" fill="{P.WHITE}"/>')
+
+
 def explain_octopus(sc):
-    """First-time help for whack-the-octopus: when an octopus pops up, bop it with the toy hammer."""
-    setting(sc, 420, seed=46, rays=(300, 700, 1100))
-    sc.comment("two rows of holes in the sand")
-    holes = [(400, 500), (681, 500), (962, 500), (400, 660), (681, 660), (962, 660)]
-    for x, y in holes:
-        sc.use(octopus_hole(sc), x, y)
-    sc.comment("an octopus pops out of the middle hole of the back row")
-    sc.define("above-hole", '<clipPath id="above-hole"><path d="M 520 0 H 842 V 500 C 842 530 520 530 520 500 Z"/></clipPath>')
-    sc.add('<g clip-path="url(#above-hole)">')
-    sc.use(P.octopus(sc, "pink"), 681, 468, 1.45)
-    sc.add("</g>")
-    sc.use("hole-front", 681, 500)
-    sc.comment("a second octopus peeks from the front row")
-    sc.define("above-hole2", '<clipPath id="above-hole2"><path d="M 290 0 H 510 V 660 C 510 690 290 690 290 660 Z"/></clipPath>')
-    sc.add('<g clip-path="url(#above-hole2)">')
-    sc.use(P.octopus(sc, "coral"), 400, 640, 0.8)
-    sc.add("</g>")
-    sc.use("hole-front", 400, 660)
-    sc.comment("the toy hammer in a hand, swinging down, with a swoosh")
-    sc.add(f'<path d="M 1010 140 C 1060 220 1040 300 960 350" fill="none" stroke="{P.WHITE}" stroke-width="10" '
-           f'stroke-linecap="round" stroke-dasharray="4 26" opacity="0.9"/>')
-    hammer, fist = P.toy_hammer(sc), P.fist(sc)
-    sc.add('<g transform="translate(960 360) rotate(-62) scale(1.2)">')
-    sc.use(hammer)
-    sc.add(f'<use href="#{fist}" transform="translate(84 -40) rotate(90)"/>')
-    sc.add("</g>")
-    P.arrow(sc, "M 1090 200 C 1110 280 1080 330 1030 360", (1024, 364), 150, hue="coral", width=18)
-    sc.use(P.sparkle(sc, "sun"), 560, 330, 1.0)
-    sc.use(P.sparkle(sc, "pink"), 600, 260, 0.7)
-    sc.use(P.fish(sc, "sun"), 300, 150, 0.8)
-    P.bubbles(sc, [(420, 250, 20), (450, 200, 12), (1180, 120, 24), (220, 320, 18)])
+    """First-time help for whack-the-octopus: tap an octopus when it pops up, and the toy hammer bops it."""
+    setting(sc, 400, seed=46, rays=(300, 700, 1100))
+    sc.comment("nine holes in the sand, three rows, the far ones a little smaller")
+    rows = [(476, 0.8, (450, 681, 912)), (584, 0.9, (425, 681, 937)), (700, 1.0, (400, 681, 962))]
+    for y, s, xs in rows:
+        for x in xs:
+            sc.use(octopus_hole(sc), x, y, s)
+    sc.comment("a coin bubble rises from a far hole")
+    sc.use(P.coin(sc), 912, 424, 1.3)
+    sc.add(f'<circle cx="912" cy="424" r="44" fill="{P.light("sea")}" fill-opacity="0.2" stroke="{P.WHITE}" '
+           f'stroke-width="5"/><path d="M 882 418 A 33 33 0 0 1 903 392" fill="none" stroke="{P.WHITE}" '
+           f'stroke-width="6" stroke-linecap="round"/>')
+    sc.comment("a small octopus peeks from a front hole")
+    octopus_in_hole(sc, "above-hole2", "coral", 400, 700, 0.8)
+    sc.comment("the octopus popping up from the middle hole")
+    octopus_in_hole(sc, "above-hole", "pink", 681, 584, 1.3, 0.9)
+    sc.comment("the toy hammer swings down on its head: a bonk and swoosh lines behind it")
+    bonk(sc, 684, 412, 78)
+    sc.use(P.toy_hammer(sc), 507, 211, 1.2, rot=140)
+    cx, cy = 507, 211
+    for r, a0, a1 in ((176, -4, 30), (206, -12, 28), (236, -4, 30)):
+        x0, y0 = cx + r * math.cos(math.radians(a0)), cy + r * math.sin(math.radians(a0))
+        x1, y1 = cx + r * math.cos(math.radians(a1)), cy + r * math.sin(math.radians(a1))
+        sc.add(f'<path d="M {P.n(x0)} {P.n(y0)} A {r} {r} 0 0 1 {P.n(x1)} {P.n(y1)}" fill="none" '
+               f'stroke="{P.WHITE}" stroke-width="9" stroke-linecap="round" opacity="0.9"/>')
+    sc.comment("the hand taps the octopus")
+    P.tap_rings(sc, 744, 470, 40)
+    sc.use(P.pointing_hand(sc), 754, 478, 1.1, rot=-32)
+    sc.use(P.sparkle(sc, "sun"), 560, 330, 0.8)
+    sc.use(P.sparkle(sc, "pink"), 800, 350, 0.7)
+    sc.use(P.fish(sc, "sun"), 1060, 170, 0.8, flip=True)
+    P.bubbles(sc, [(250, 330, 18), (1180, 120, 24), (1150, 80, 14), (800, 110, 20)])
 
 
 EXPLAIN = {"explain": explain_general, "explain_1": explain_clams, "explain_2": explain_octopus}

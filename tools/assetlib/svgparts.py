@@ -562,26 +562,6 @@ def pointing_hand(sc):
         '</g>'))
 
 
-def fist(sc):
-    """The same white hand closed round a handle that runs across it at y = 84 (for the toy
-    hammer); the cuff is at the bottom, about 110 tall."""
-    shapes = ('<rect x="-18" y="52" width="70" height="68" rx="26"/>'
-              '<rect x="-12" y="46" width="24" height="36" rx="12"/>'
-              '<rect x="8" y="48" width="24" height="34" rx="12"/>'
-              '<rect x="28" y="54" width="24" height="34" rx="12"/>'
-              '<path d="M -8 100 L -30 76" stroke-width="26" stroke-linecap="round"/>')
-    return sc.define("fist", (
-        '<g id="fist">'
-        f'<rect x="-22" y="112" width="78" height="34" rx="12" fill="{sc.grad("sea")}" stroke="{INK}" stroke-width="6"/>'
-        f'<path d="M -14 124 H 48" stroke="{light("sea")}" stroke-width="5" stroke-linecap="round"/>'
-        f'<g fill="{INK}" stroke="{INK}" stroke-width="12" stroke-linejoin="round">'
-        + shapes.replace('stroke-width="26"', 'stroke-width="38"') + '</g>'
-        f'<g fill="{WHITE}" stroke="{WHITE}" stroke-width="0">' + shapes + '</g>'
-        f'<g fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round">'
-        f'<path d="M -8 78 Q 0 84 10 78 M 12 80 Q 20 86 30 80 M 32 86 Q 40 92 50 86 M -2 108 Q 14 112 26 106"/></g>'
-        '</g>'))
-
-
 def toy_hammer(sc):
     """A squeaky toy mallet held at an angle; the handle's end is at (0, 0). About 170 long."""
     return sc.define("hammer", (

@@ -1622,44 +1622,74 @@ def neck_strap(d, it, L):
     return (0, 28, 184, 140)
 
 
-def neck_sash(d, it, L):
-    path = "M 152 58 L 76 104"
-    line(d, path, 34 + 2 * L.out, INK)
-    line(d, path, 34, base(it.main))
-    line(d, path, 4, light(it.main), ' transform="translate(-4 -6)"')
+def rosette(d, cx, cy, r, it, L):
+    """A prize rosette centred on (cx, cy), ruffle radius r, with two ribbon tails below."""
+    k = r / 30
+    tails = [f'<path d="M {n(cx - 6 * k)} {n(cy + 8 * k)} L {n(cx - 20 * k)} {n(cy + 44 * k)} '
+             f'L {n(cx - 9 * k)} {n(cy + 39 * k)} L {n(cx - 2 * k)} {n(cy + 48 * k)} Z"/>',
+             f'<path d="M {n(cx + 6 * k)} {n(cy + 8 * k)} L {n(cx + 20 * k)} {n(cy + 44 * k)} '
+             f'L {n(cx + 9 * k)} {n(cy + 39 * k)} L {n(cx + 2 * k)} {n(cy + 48 * k)} Z"/>']
+    solid(d, tails, it.trim, Lines(L.inner, L.inner), (cx - 20 * k, cy + 8 * k, cx + 20 * k, cy + 48 * k))
+    ruffle = [f'<circle cx="{n(cx + 20 * k * math.cos(math.radians(a)))}" '
+              f'cy="{n(cy + 20 * k * math.sin(math.radians(a)))}" r="{n(10 * k)}"/>' for a in range(0, 360, 40)]
+    solid(d, ruffle + [f'<circle cx="{n(cx)}" cy="{n(cy)}" r="{n(20 * k)}"/>'], it.accent, Lines(L.inner, L.inner),
+          (cx - r, cy - r, cx + r, cy + r), shine=(cx - 12 * k, cy - 14 * k, 8 * k, 4 * k, -30))
+    part(d, f'<circle cx="{n(cx)}" cy="{n(cy)}" r="{n(11 * k)}"/>', base(it.trim), L.inner * 0.6)
+    part(d, f'<path d="{star_path(cx, cy + k, 7 * k, 3 * k)}"/>', WHITE, L.inner * 0.3)
+    return (cx - r, cy - r, cx + r, cy + 48 * k + L.inner)
+
+
+def neck_rosette(d, it, L):
+    """A satin ribbon round the neck, its ends going under the chin, with a prize rosette hanging
+    at the front."""
+    d.comment("the ribbon round the neck")
+    path = "M 36 26 Q 100 78 164 26"
+    line(d, path, 16 + 2 * L.inner, INK)
+    line(d, path, 16, base(it.main))
+    line(d, "M 50 38 Q 100 70 150 38", 3.5, light(it.main), ' opacity="0.8" transform="translate(0 -3)"')
     d.comment("the rosette")
-    solid(d, ['<path d="M 68 106 L 54 134 L 66 130 L 72 138 Z"/>', '<path d="M 78 106 L 94 132 L 82 130 L 76 138 Z"/>'],
-          it.trim, Lines(L.inner, L.inner), (54, 106, 94, 138))
-    ruffle = [f'<circle cx="{n(74 + 20 * math.cos(math.radians(a)))}" cy="{n(100 + 20 * math.sin(math.radians(a)))}" r="10"/>'
-              for a in range(0, 360, 40)]
-    solid(d, ruffle + ['<circle cx="74" cy="100" r="20"/>'], it.accent, Lines(L.inner, L.inner), (44, 70, 104, 130))
-    part(d, '<circle cx="74" cy="100" r="11"/>', base(it.trim), L.inner * 0.6)
-    part(d, f'<path d="{star_path(74, 101, 7, 3)}"/>', WHITE, L.inner * 0.3)
-    return (30, 20, 196, 140)
+    x0, y0, x1, y1 = rosette(d, 100, 68, 30, it, L)
+    return (24, 14, 176, y1)
 
 
 # --- accessories on the arms -------------------------------------------------------------------
 
 def arm_strap(d, it, L):
-    """The strap of a bag or sash passing over the top of the pet's left shoulder (upper arm box)."""
-    w = it.opt.get("strap_width", 16)
-    hue = it.opt.get("strap", it.trim)
+    """The satchel's strap passing over the top of the pet's left shoulder (upper arm box)."""
     path = "M 23 14 Q 38 -4 60 6"          # starts where the strap on the chest ends
-    line(d, path, w + 2 * (L.inner if w < 24 else L.out), INK)
-    line(d, path, w, base(hue))
+    line(d, path, 16 + 2 * L.inner, INK)
+    line(d, path, 16, base(it.trim))
     return (0, 0, 84, 40)
 
 
+def arm_ribbon(d, it, L):
+    """A ribbon band tied round the middle of the pet's left upper arm, with a little bow on its
+    outer side (upper arm box 90 x 90: the arm is a bar from (31, 22) to (59, 68), 49 wide with
+    its outline)."""
+    path = "M 22 58 Q 47 51 67 32"           # across the arm, bowed down a little as if wrapped round it
+    line(d, path, 12 + 2 * L.inner, INK)
+    line(d, path, 12, base(it.main))
+    line(d, "M 28 54 Q 46 49 60 37", 3, light(it.main), ' opacity="0.8"')
+    d.comment("the bow")
+    loops = ['<path d="M 68 31 C 58 20 64 10 72 16 Z"/>', '<path d="M 68 31 C 80 24 86 32 78 38 Z"/>']
+    solid(d, loops, it.main, Lines(L.inner, L.inner), (58, 12, 86, 38))
+    part(d, '<circle cx="68" cy="31" r="5"/>', base(it.accent), L.inner * 0.6)
+    return (12, 6, 90, 66)
+
+
 def arm_handbag(d, it, L):
-    """A little handbag hanging from the crook of the left arm (forearm box 80 x 80; the paw covers
-    the box below y 50 left of x 60)."""
-    d.comment("the handle round the forearm")
-    line(d, "M 36 14 Q 48 0 66 16 L 68 24", 5 + 2 * L.inner, INK)
-    line(d, "M 36 14 Q 48 0 66 16 L 68 24", 5, base(it.trim))
-    solid(d, ['<path d="M 50 26 Q 64 20 76 26 L 77 48 Q 64 54 51 48 Z"/>'], it.trim, Lines(L.inner * 1.2, L.inner),
-          (50, 20, 77, 54), it.what, shine=(57, 31, 5, 3, -20))
-    part(d, '<circle cx="64" cy="34" r="4"/>', base(it.accent), L.inner * 0.5)
-    return (28, 0, 80, 58)
+    """A little purse on a strap round the left wrist, hanging at the paw's outer side (forearm box
+    80 x 80). Of the forearm only the wrist shows, between the upper arm (over the box above y 44
+    near the elbow at (33, 21)) and the paw (drawn over the box's bottom: a circle of radius 28.5
+    round (51, 79)), so the strap goes round the wrist there and the purse tucks in behind the paw."""
+    d.comment("the strap round the wrist")
+    line(d, "M 20 56 Q 42 53 60 44", 6 + 2 * L.inner, INK)
+    line(d, "M 20 56 Q 42 53 60 44", 6, base(it.trim))
+    solid(d, ['<path d="M 52 30 Q 62.5 25 73 30 L 73 62 Q 62.5 67 52 62 Z"/>'], it.trim, Lines(L.inner * 1.2, L.inner),
+          (52, 25, 73, 67), it.what, shine=(57, 46, 3, 6, 0))
+    part(d, '<path d="M 52 30 Q 62.5 25 73 30 L 73 38 Q 62.5 45 52 38 Z"/>', deep(it.trim), L.inner * 0.5)
+    part(d, '<circle cx="62.5" cy="41" r="4"/>', base(it.accent), L.inner * 0.5)
+    return (12, 20, 78, 72)
 
 
 # --- accessories on the face (face box 250 x 140) ----------------------------------------------------
@@ -1854,8 +1884,8 @@ TOOLS = [
     Item("019", "a bow tie", neck_bowtie, "coral", pattern=("dots", "white", 16)),
     Item("020", "a striped scarf", neck_scarf, "coral", pattern=("stripes", "white", 9)),
     Item("021", "a gold medal", neck_medal, "sun", trim="sea", accent="coral"),
-    Item("022", "a sash with a rosette", {"arml1": arm_strap, "body": neck_sash}, "pink", trim="sun", accent="coral",
-         opt={"strap_width": 34, "strap": "pink"}),
+    Item("022", "a prize rosette on a ribbon and a ribbon armband", {"arml1": arm_ribbon, "body": neck_rosette}, "pink",
+         trim="sun", accent="coral", icon=neck_rosette),
     Item("023", "a fishing rod", hold_rod, "sun", trim="cocoa", accent="coral"),
     Item("024", "candy floss", hold_candyfloss, "pink"),
     Item("025", "a flower garland", neck_lei, "pink"),
