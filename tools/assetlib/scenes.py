@@ -529,27 +529,7 @@ def all_sources():
 def main(argv):
     root = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
                         "art", "pictures")
-    check = "--check" in argv
-    stale = 0
-    for rel, text in all_sources().items():
-        path = os.path.join(root, rel)
-        try:
-            with open(path, encoding="utf-8") as f:
-                same = f.read() == text
-        except OSError:
-            same = False
-        if same:
-            continue
-        stale += 1
-        if check:
-            print(f"out of date: art/pictures/{rel}")
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print(f"wrote art/pictures/{rel}")
-    print(f"scenes: {stale} file(s) {'out of date' if check else 'written'}")
-    return 1 if check and stale else 0
+    return P.write_sources(all_sources(), root, "art/pictures/", "scenes", "--check" in argv)
 
 
 if __name__ == "__main__":

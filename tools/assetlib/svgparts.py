@@ -777,3 +777,31 @@ def shadow(sc, x, y, rx, ry=None, op=0.25):
     """A soft ink shadow on the ground under a figure."""
     sc.add(f'<ellipse cx="{n(x)}" cy="{n(y)}" rx="{n(rx)}" ry="{n(ry or rx * 0.18)}" fill="{INK}" '
            f'opacity="{op}" filter="{sc.blur(5)}"/>')
+
+
+def write_sources(sources, folder, shown, name, check):
+    """The command line of a picture writer: writes each {relative path: SVG text} of sources
+    under folder when its text changed (with check, only lists the files that are out of date).
+    shown is how paths are printed ("art/pictures/"). Answers the exit status: 1 when checking
+    found stale files, else 0."""
+    import os
+    stale = 0
+    for rel, text in sources.items():
+        path = os.path.join(folder, rel)
+        try:
+            with open(path, encoding="utf-8") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if same:
+            continue
+        stale += 1
+        if check:
+            print(f"out of date: {shown}{rel}")
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print(f"wrote {shown}{rel}")
+    print(f"{name}: {len(sources)} pictures, {stale} {'out of date' if check else 'written'}")
+    return 1 if check and stale else 0

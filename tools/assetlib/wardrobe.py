@@ -32,7 +32,7 @@ from dataclasses import dataclass, field
 
 if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from assetlib.svgparts import INK, PALETTE, WHITE, n, star_path  # noqa: E402
+from assetlib.svgparts import INK, PALETTE, WHITE, n, star_path, write_sources  # noqa: E402
 
 NOTE = "Written by tools/assetlib/wardrobe.py from its item tables: edit those, not this file."
 ROOT = "game/choosePage"
@@ -2057,25 +2057,7 @@ def main(argv):
     except (ValueError, KeyError, OSError) as e:
         print(f"wardrobe: error: {e}", file=sys.stderr)
         return 1
-    stale = 0
-    for rel, text in sources.items():
-        path = os.path.join(root, rel)
-        try:
-            with open(path, encoding="utf-8") as f:
-                same = f.read() == text
-        except OSError:
-            same = False
-        if same:
-            continue
-        stale += 1
-        if check:
-            print(f"out of date: art/pictures/{rel}")
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-    print(f"wardrobe: {len(sources)} pictures, {stale} {'out of date' if check else 'written'}")
-    return 1 if check and stale else 0
+    return write_sources(sources, root, "art/pictures/", "wardrobe", check)
 
 
 if __name__ == "__main__":

@@ -519,26 +519,7 @@ def all_sources():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = 0
-    for name, text in all_sources().items():
-        path = os.path.join(HERE, name)
-        try:
-            with open(path, encoding="utf-8") as f:
-                same = f.read() == text
-        except OSError:
-            same = False
-        if same:
-            continue
-        stale += 1
-        if check:
-            print(f"out of date: art/pictures/game/help/{name}")
-            continue
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print(f"wrote art/pictures/game/help/{name}")
-    print(f"help pictures: {stale} file(s) {'out of date' if check else 'written'}")
-    return 1 if check and stale else 0
+    return P.write_sources(all_sources(), HERE, "art/pictures/game/help/", "help pictures", "--check" in argv)
 
 
 if __name__ == "__main__":
